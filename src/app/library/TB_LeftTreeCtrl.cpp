@@ -22,6 +22,7 @@
 
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
@@ -124,6 +125,20 @@ TB_LeftTreeCtrl::TB_LeftTreeCtrl(TB_ItemCol& items, TB_PreviewCtrl* preview, QWi
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TB_LeftTreeCtrl::OnSelectionChanged);
     connect(this, &QTreeWidget::itemChanged, this, &TB_LeftTreeCtrl::OnItemRenamed);
     connect(this, &QWidget::customContextMenuRequested, this, &TB_LeftTreeCtrl::OnContextMenuRequested);
+    // The least width follows the top-level names.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { updateGeometry(); });
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { updateGeometry(); });
+}
+
+QSize TB_LeftTreeCtrl::minimumSizeHint() const
+{
+    QSize hint = QTreeWidget::minimumSizeHint();
+    int names = 0;
+    for (int top = 0; top < topLevelItemCount(); ++top)
+        names = std::max(names, sizeHintForIndex(indexFromItem(topLevelItem(top))).width());
+    int const indent = rootIsDecorated() ? indentation() : 0;
+    hint.setWidth(std::max(hint.width(), names + indent + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
+    return hint;
 }
 
 TB_LeftTreeCtrl::~TB_LeftTreeCtrl()

@@ -175,6 +175,9 @@ protected slots:
     void OnItemRenamed(QTreeWidgetItem* item, int column);
     void OnContextMenuRequested(const QPoint& point);
 
+    // Never narrower than the names of its top-level folders need, so that a splitter keeps them whole.
+    QSize minimumSizeHint() const override;
+
 protected:
     // The questions of the library commands, one place each so that they can be answered without a dialog.
     virtual PL_FileSpec AskLibraryFolder(const PL_FileSpec& start, const UT_String& caption);

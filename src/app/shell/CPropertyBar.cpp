@@ -129,8 +129,9 @@ CPropertyBar::CPropertyBar(QWidget* parent, const char* name, std::unique_ptr<CP
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
-    // A selection can bring five tabs; their names shorten rather than run off the narrow window.
-    m_tabs->setElideMode(Qt::ElideRight);
+    // A selection can bring five tabs: in a narrow window they scroll, their names whole.
+    m_tabs->setElideMode(Qt::ElideNone);
+    m_tabs->setUsesScrollButtons(true);
     layout->addWidget(m_tabs);
     m_blankPage = new QWidget(m_tabs);
     m_blankPage->setMinimumSize(kBlankWidth, kBlankHeight);
@@ -252,8 +253,11 @@ void CPropertyBar::DisplayTabGroup(TabGroup group)
 void CPropertyBar::AddTab(Panel panel, const char* labelKey)
 {
     // The tab widget shows the current page and hides the others; showing a page here would lay it over them.
-    if (GUT_BasePanelDlg* page = m_panels[panel])
+    if (GUT_BasePanelDlg* page = m_panels[panel]) {
+        // The window is never smaller than the page's form needs, so that no field or label of it is cut.
+        page->setMinimumSize(page->minimumSizeHint());
         m_tabs->addTab(page, Label(labelKey));
+    }
 }
 
 void CPropertyBar::AddBlankTab()

@@ -7,7 +7,9 @@
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_AcceleratorHandler.h"
 #include "app/shell/QDS_DocumentViews.h"
+#include "app/shell/QDS_LayoutArea.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/shell/QDS_PanelStates.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "app/shell/QDT_AboutDlg.h"
 #include "app/timeline/TL_TimelinePanel.h"
@@ -71,8 +73,6 @@ namespace {
 constexpr char kEnglish[] = "English";
 constexpr int kRecentCapacity = 10;
 constexpr char kRecentPattern[] = "File%d";
-// Between the floating tool bars on the left and the panels of the default layout on the right, above the timeline.
-constexpr int kMainWindowDefaults[] = {10, 1, 51, 64};
 constexpr char const* kStatusLabelNames[] = {"long message", "short message 1", "short message 2"};
 constexpr int kStatusLabelWidths[] = {300, 80, 80};
 // The recent-projects submenu is the menu holding the item of this id.
@@ -224,6 +224,8 @@ void QDSApplication::ReleaseWindowsAndHooks()
         CLightTableHost::Hook().Install(nullptr);
     if (GUT_MessageHandler::MainWindowHook().Get() == m_mainWindow)
         GUT_MessageHandler::MainWindowHook().Install(nullptr);
+    if (UI_WindowState::ReferenceAreaHook().Get() == m_layoutArea)
+        UI_WindowState::ReferenceAreaHook().Install(nullptr);
     MMX_QtAudioOutput::SetNoDeviceNotice({});
     delete m_mainWindow;
     m_mainWindow = nullptr;
@@ -326,9 +328,15 @@ void QDSApplication::InitWindowsApplication()
             m_statusBar->showMessage(UT_LoadString("IDS_MMX_NO_SOUND_DEVICE\0MMX_Strings").ToQString());
     });
     GUT_MessageHandler::MainWindowHook().Install(m_mainWindow);
-    UI_WindowState::Get()->LoadState(UT_String(s_mainWindowSection), m_mainWindow, kMainWindowDefaults[0],
-                                     kMainWindowDefaults[1], kMainWindowDefaults[2], kMainWindowDefaults[3],
-                                     UI_WindowState::eNormal, false);
+    m_layoutArea = new QDS_LayoutArea(
+        [] {
+            return std::vector<UI_CarbonFloatingToolBar const*>{
+                FloatingToolBar(UI_CarbonFloatingToolBar::kDrawingToolBarName),
+                FloatingToolBar(QDS_PanelStates::s_sceneOperationBarName)};
+        },
+        this);
+    UI_WindowState::ReferenceAreaHook().Install(m_layoutArea);
+    PlaceMainWindow(UT_String(), false);
     m_mainWindow->show();
     connect(m_workspace, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window) { TopLevelWindowActivated(window); });

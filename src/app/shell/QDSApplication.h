@@ -37,6 +37,7 @@ class UT_Progress;
 class QDSMainWindow;
 class QTimer;
 class UI_CarbonFloatingToolBar;
+class QDS_LayoutArea;
 class QDS_AcceleratorHandler;
 class QDS_RecentFileList;
 class QLabel;
@@ -409,6 +410,9 @@ public:
 
     // The layout of the name, or "default" when there is none of that name.
     PresetLayout const& GetPresetLayout(UT_String const& name) const;
+    // The same layout as applied: its windows grown to the panels' least sizes on the screen as it is, the others
+    // giving way.
+    PresetLayout const& FittedLayout(UT_String const& name) const;
     // A user layout under its prefix ("User Position1" or "User Position1/"): the main window's dock layout and
     // every panel's place. Both throw std::out_of_range for an empty prefix.
     void RestoreUserWindowPositions(UT_String const& prefix);
@@ -469,10 +473,18 @@ private:
     void SaveUserSlot(int slot);
     void UpdateRestoreUserSlot(GUT_CmdUI* cmdUI, int slot) const;
     void UpdateSaveUserSlot(GUT_CmdUI* cmdUI, int slot) const;
+    // Fits every layout to the least sizes of the panels as they are now, on the screen as it is now.
+    void FitLayoutsToWindows();
+    // The main window at the box of the layout's editor windows (its workspace holds them).
+    void PlaceMainWindow(UT_String const& layout, bool preset);
     // The floating tool bars, found by their names among the action targets; null while they do not exist.
     static UI_CarbonFloatingToolBar* FloatingToolBar(char const* name);
 
     QDS_WindowLayouts::LayoutMap m_layouts;
+    // The layouts as the panels' least sizes need them; empty until the panels are measured.
+    QDS_WindowLayouts::LayoutMap m_fittedLayouts;
+    QDS_LayoutArea* m_layoutArea = nullptr;
+    bool m_mainWindowBesideToolBars = false;
     bool m_fullScreen = false;
     // --- end of window layouts and panel states ---
 

@@ -83,10 +83,17 @@ void QDSApplication::BuildPanelsAndToolBars()
          {QDS_PanelCreators::s_templateBrowser, QDS_PanelCreators::s_functionEditor, QDS_PanelCreators::s_timeline,
           QDS_PanelCreators::s_exposureSheet, QDS_PanelCreators::s_propertyBar, QDS_PanelCreators::s_sceneList})
         CreatePanel(UT_String(panel));
+    FitLayoutsToWindows();
     LoadSceneListDlgState(UT_String());
 
     m_drawingToolBar = RM_LoadFloatingToolBar(m_mainWindow, m_accelerators, UT_String(kDrawingToolBarFile)).release();
     m_sceneToolBar = RM_LoadFloatingToolBar(m_mainWindow, m_accelerators, UT_String(kSceneToolBarFile)).release();
+    // The bars' column is known now: at the first project of the run, the main window takes its place beside it
+    // (later ones find it where the user has put it since).
+    FitLayoutsToWindows();
+    if (!m_mainWindowBesideToolBars)
+        PlaceMainWindow(UT_String(), false);
+    m_mainWindowBesideToolBars = true;
 
     AS_GlobalCellIteratorObservable.ValidateGlobalCellIterator();
     LoadPropertyBarState(UT_String());

@@ -3,6 +3,7 @@
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSMainWindow.h"
 #include "app/shell/QDS_DocumentViews.h"
+#include "app/shell/QDS_LayoutArea.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/views/CScrollDrawView.h"
 #include "app/views/QDSEditorEnvironment.h"
@@ -24,8 +25,6 @@ using QDS_WindowLayouts::IsPresetName;
 namespace {
 
 constexpr char kStateEntry[] = "State";
-// The object name of the floating scene-operation bar (its tool bar definition's id).
-constexpr char kSceneOperationBarName[] = "scene_toolbar";
 
 // The preference section of a panel: its bare section name for a layout's values, under the prefix otherwise.
 UT_String LoadSection(UT_String const& name, char const* section)
@@ -113,21 +112,21 @@ void QDSApplication::LoadPropertyBarState(UT_String const& name)
 {
     if (QWidget* bar = GetPanel(UT_String(QDS_PanelCreators::s_propertyBar)))
         LoadWholeState(bar, LoadSection(name, QDS_PanelStates::s_propertyBarSection),
-                       GetPresetLayout(name).windows[Entry::kPropertyBar], IsPresetName(name));
+                       FittedLayout(name).windows[Entry::kPropertyBar], IsPresetName(name));
 }
 
 void QDSApplication::LoadSceneListDlgState(UT_String const& name)
 {
     if (QWidget* list = GetPanel(UT_String(QDS_PanelCreators::s_sceneList)))
         LoadWholeState(list, LoadSection(name, QDS_PanelStates::s_sceneListSection),
-                       GetPresetLayout(name).windows[Entry::kSceneList], IsPresetName(name));
+                       FittedLayout(name).windows[Entry::kSceneList], IsPresetName(name));
 }
 
 void QDSApplication::LoadTemplateBrowserState(UT_String const& name)
 {
     if (QWidget* browser = GetTemplateBrowser())
         LoadStateWithSplitters(browser, LoadSection(name, QDS_PanelStates::s_templateBrowserSection),
-                               GetPresetLayout(name).windows[Entry::kTemplateBrowser],
+                               FittedLayout(name).windows[Entry::kTemplateBrowser],
                                QDS_PanelStates::s_templateBrowserSplitterCount, IsPresetName(name));
 }
 
@@ -135,7 +134,7 @@ void QDSApplication::LoadDopeSheetState(UT_String const& name)
 {
     if (QWidget* sheet = GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet)))
         LoadStateWithSplitters(sheet, LoadSection(name, QDS_PanelStates::s_exposureSheetSection),
-                               GetPresetLayout(name).windows[Entry::kExposureSheet],
+                               FittedLayout(name).windows[Entry::kExposureSheet],
                                QDS_PanelStates::s_exposureSheetSplitterCount, IsPresetName(name));
 }
 
@@ -143,15 +142,15 @@ void QDSApplication::LoadFunctionEditorState(UT_String const& name)
 {
     if (QWidget* editor = GetPanel(UT_String(QDS_PanelCreators::s_functionEditor)))
         LoadWholeState(editor, LoadSection(name, QDS_PanelStates::s_functionEditorSection),
-                       GetPresetLayout(name).windows[Entry::kFunctionEditor], IsPresetName(name));
+                       FittedLayout(name).windows[Entry::kFunctionEditor], IsPresetName(name));
 }
 
 void QDSApplication::LoadTimelineState(UT_String const& name)
 {
     if (QWidget* timeline = GetPanel(UT_String(QDS_PanelCreators::s_timeline)))
         LoadStateWithSplitters(timeline, LoadSection(name, QDS_PanelStates::s_timelineSection),
-                               GetPresetLayout(name).windows[Entry::kTimeline],
-                               QDS_PanelStates::s_timelineSplitterCount, IsPresetName(name));
+                               FittedLayout(name).windows[Entry::kTimeline], QDS_PanelStates::s_timelineSplitterCount,
+                               IsPresetName(name));
 }
 
 void QDSApplication::LoadDrawingBarState(UT_String const& name)
@@ -162,7 +161,7 @@ void QDSApplication::LoadDrawingBarState(UT_String const& name)
 
 void QDSApplication::LoadSceneOpBarState(UT_String const& name)
 {
-    if (UI_CarbonFloatingToolBar* bar = FloatingToolBar(kSceneOperationBarName))
+    if (UI_CarbonFloatingToolBar* bar = FloatingToolBar(QDS_PanelStates::s_sceneOperationBarName))
         bar->RestoreState(IsPresetName(name));
 }
 
@@ -170,7 +169,7 @@ void QDSApplication::LoadEditorWindowState(UT_String const& name)
 {
     // Editor windows follow the layout only for a layout's own name; anything else reads the stored states.
     bool const preset = m_layouts.count(name) != 0;
-    PresetLayout const& layout = GetPresetLayout(name);
+    PresetLayout const& layout = FittedLayout(name);
     QDS_DocumentViews::DeleteEditorWindows(m_editorWindows);
     for (std::size_t which = 0; which < m_environments.size(); ++which) {
         if (!m_environments[which])
@@ -186,6 +185,8 @@ void QDSApplication::LoadEditorWindowState(UT_String const& name)
         UI_WindowState::Get()->LoadState(
             section, window, place.x, place.y, place.width, place.height,
             preset ? UI_WindowState::eNormal : static_cast<UI_WindowState::Visibility_t>(visibility), preset);
+        if (m_layoutArea && UI_WindowState::IsMDIWindow(window))
+            m_layoutArea->FollowWorkspace(window->parentWidget(), place);
     }
     QDS_ViewWiring::KeepAnActiveEditorWindow(m_environments, m_editorWindows);
 }
@@ -240,7 +241,7 @@ void QDSApplication::SaveDrawingBarState(UT_String const& name)
 void QDSApplication::SaveSceneOpBarState(UT_String const& name)
 {
     (void)name;
-    if (UI_CarbonFloatingToolBar* bar = FloatingToolBar(kSceneOperationBarName))
+    if (UI_CarbonFloatingToolBar* bar = FloatingToolBar(QDS_PanelStates::s_sceneOperationBarName))
         bar->SaveState();
 }
 

@@ -17,6 +17,8 @@ inline constexpr char s_templateBrowserSection[] = "Template Browser";
 inline constexpr char s_exposureSheetSection[] = "Exposure Sheet";
 inline constexpr char s_functionEditorSection[] = "Function Editor";
 inline constexpr char s_timelineSection[] = "TimeLine";
+// The object name of the floating scene-operation bar (its tool bar definition's id).
+inline constexpr char s_sceneOperationBarName[] = "scene_toolbar";
 // The editors' words in "Editor %s", in the order of the environments.
 inline constexpr std::array<char const*, 4> s_editorWords{"drawing", "camera", "top", "side"};
 

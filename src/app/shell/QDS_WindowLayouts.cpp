@@ -3,18 +3,23 @@
 
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDSMainWindow.h"
+#include "app/shell/QDS_LayoutArea.h"
+#include "app/shell/QDS_PanelCreators.h"
 #include "foundation/preferences/PR_Preferences.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/dialogs/GUT_ModalDialogs.h"
+#include "uikit/windows/UI_WindowState.h"
 
 #include <QByteArray>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace QDS_WindowLayouts {
 
@@ -101,7 +106,180 @@ QDS_PresetLayout MakeLayout(char const* name, Rows const& rows)
     return layout;
 }
 
+constexpr int kAreaStart = 1; // the layouts keep 1 % from the area's edges and between windows
+constexpr int kAreaEnd = 99;
+constexpr int kGap = 1;
+
+bool IsShown(QDS_WindowInfo const& window)
+{
+    return window.visibility != 0;
+}
+
+// One window of a layout as it makes room, in percent; `entry` is kEntryCount for the main window.
+struct Tile
+{
+    std::size_t entry;
+    int x, y, width, height;
+    PercentSize minimum;
+};
+
+// The span [from, from + length) of a tile along one axis.
+struct Axis
+{
+    int Tile::*from;
+    int Tile::*length;
+    int PercentSize::*minimum;
+    int Tile::*crossFrom;
+    int Tile::*crossLength;
+};
+
+constexpr Axis kHorizontal{&Tile::x, &Tile::width, &PercentSize::width, &Tile::y, &Tile::height};
+constexpr Axis kVertical{&Tile::y, &Tile::height, &PercentSize::height, &Tile::x, &Tile::width};
+
+bool Overlap(int from, int length, int otherFrom, int otherLength)
+{
+    return from < otherFrom + otherLength && otherFrom < from + length;
+}
+
+// The tiles beside the tile on the axis, after it (or before it), as they stand now.
+std::vector<std::size_t> Neighbours(std::vector<Tile> const& tiles, std::size_t which, Axis const& axis, bool after)
+{
+    Tile const& tile = tiles[which];
+    std::vector<std::size_t> found;
+    for (std::size_t other = 0; other < tiles.size(); ++other) {
+        Tile const& o = tiles[other];
+        if (other == which ||
+            !Overlap(tile.*axis.crossFrom, tile.*axis.crossLength, o.*axis.crossFrom, o.*axis.crossLength))
+            continue;
+        bool const isAfter = o.*axis.from >= tile.*axis.from + tile.*axis.length;
+        bool const isBefore = o.*axis.from + o.*axis.length <= tile.*axis.from;
+        if (after ? isAfter : isBefore)
+            found.push_back(other);
+    }
+    return found;
+}
+
+// Moves the tile's start to `start` at least; it keeps its end while it keeps its least length, else it moves on
+// whole and pushes the tiles after it, as far as the area's end.
+void PushStart(std::vector<Tile>& tiles, std::size_t which, int start, Axis const& axis)
+{
+    Tile& tile = tiles[which];
+    if (tile.*axis.from >= start)
+        return;
+    std::vector<std::size_t> const after = Neighbours(tiles, which, axis, true);
+    int end = std::max(tile.*axis.from + tile.*axis.length, start + tile.minimum.*axis.minimum);
+    end = std::max(std::min(end, kAreaEnd), start + 1);
+    tile.*axis.from = start;
+    tile.*axis.length = end - start;
+    for (std::size_t next : after)
+        PushStart(tiles, next, end + kGap, axis);
+}
+
+// The same towards the area's start: the tile's end moves back to `end` at most.
+void PushEnd(std::vector<Tile>& tiles, std::size_t which, int end, Axis const& axis)
+{
+    Tile& tile = tiles[which];
+    if (tile.*axis.from + tile.*axis.length <= end)
+        return;
+    std::vector<std::size_t> const before = Neighbours(tiles, which, axis, false);
+    int start = std::min<int>(tile.*axis.from, end - tile.minimum.*axis.minimum);
+    start = std::min(std::max(start, kAreaStart), end - 1);
+    tile.*axis.from = start;
+    tile.*axis.length = end - start;
+    for (std::size_t previous : before)
+        PushEnd(tiles, previous, start - kGap, axis);
+}
+
+// Grows the tile to its least length along the axis, towards the end of the area where it fits, else towards its
+// start, and pushes the tiles beside it on that side.
+void GrowAlong(std::vector<Tile>& tiles, std::size_t which, Axis const& axis)
+{
+    Tile& tile = tiles[which];
+    int const needed = std::min(tile.minimum.*axis.minimum, kAreaEnd - kAreaStart);
+    if (tile.*axis.length >= needed)
+        return;
+    std::vector<std::size_t> const after = Neighbours(tiles, which, axis, true);
+    std::vector<std::size_t> const before = Neighbours(tiles, which, axis, false);
+    if (tile.*axis.from + needed > kAreaEnd)
+        tile.*axis.from = std::max(kAreaStart, kAreaEnd - needed);
+    tile.*axis.length = needed;
+    int const start = tile.*axis.from;
+    int const end = start + needed;
+    for (std::size_t next : after)
+        PushStart(tiles, next, end + kGap, axis);
+    for (std::size_t previous : before)
+        PushEnd(tiles, previous, start - kGap, axis);
+}
+
+// The editor's span moved from the old box to the new, both edges scaled.
+void Rescale(int32_t& from, int32_t& length, int oldFrom, int oldLength, int newFrom, int newLength)
+{
+    if (oldLength <= 0)
+        return;
+    int const start = newFrom + (from - oldFrom) * newLength / oldLength;
+    int const end = newFrom + (from + length - oldFrom) * newLength / oldLength;
+    from = start;
+    length = std::max(1, end - start);
+}
+
 } // namespace
+
+QDS_WindowInfo MainWindowPlace(QDS_PresetLayout const& layout)
+{
+    int left = 100, top = 100, right = 0, bottom = 0;
+    for (std::size_t editor = kDrawingEditor; editor <= kSideEditor; ++editor) {
+        QDS_WindowInfo const& window = layout.windows[editor];
+        if (!IsShown(window))
+            continue;
+        left = std::min<int>(left, window.x);
+        top = std::min<int>(top, window.y);
+        right = std::max<int>(right, window.x + window.width);
+        bottom = std::max<int>(bottom, window.y + window.height);
+    }
+    QDS_WindowInfo place = layout.windows[kDrawingEditor];
+    if (right > left && bottom > top) {
+        place.x = left;
+        place.y = top;
+        place.width = right - left;
+        place.height = bottom - top;
+    }
+    place.visibility = 2;
+    return place;
+}
+
+QDS_PresetLayout FittedToMinimumSizes(QDS_PresetLayout layout, MinimumSizes const& minimum)
+{
+    QDS_WindowInfo const box = MainWindowPlace(layout);
+    std::vector<Tile> tiles{{kEntryCount, box.x, box.y, box.width, box.height, {}}};
+    for (std::size_t entry = kExposureSheet; entry <= kTimeline; ++entry) {
+        QDS_WindowInfo const& w = layout.windows[entry];
+        if (IsShown(w))
+            tiles.push_back({entry, w.x, w.y, w.width, w.height, minimum[entry]});
+    }
+    // A few rounds: a window that gave way may itself grow back and push on further.
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t which = 0; which < tiles.size(); ++which) {
+            GrowAlong(tiles, which, kHorizontal);
+            GrowAlong(tiles, which, kVertical);
+        }
+    }
+    for (Tile const& tile : tiles) {
+        if (tile.entry == kEntryCount) {
+            for (std::size_t editor = kDrawingEditor; editor <= kSideEditor; ++editor) {
+                QDS_WindowInfo& e = layout.windows[editor];
+                Rescale(e.x, e.width, box.x, box.width, tile.x, tile.width);
+                Rescale(e.y, e.height, box.y, box.height, tile.y, tile.height);
+            }
+            continue;
+        }
+        QDS_WindowInfo& w = layout.windows[tile.entry];
+        w.x = tile.x;
+        w.y = tile.y;
+        w.width = tile.width;
+        w.height = tile.height;
+    }
+    return layout;
+}
 
 void AddPredefinedLayouts(LayoutMap& layouts)
 {
@@ -192,11 +370,56 @@ QDSApplication::PresetLayout const& QDSApplication::GetPresetLayout(UT_String co
     return QDS_WindowLayouts::LayoutOrDefault(m_layouts, name);
 }
 
+QDSApplication::PresetLayout const& QDSApplication::FittedLayout(UT_String const& name) const
+{
+    return QDS_WindowLayouts::LayoutOrDefault(m_fittedLayouts.empty() ? m_layouts : m_fittedLayouts, name);
+}
+
+void QDSApplication::FitLayoutsToWindows()
+{
+    if (!m_layoutArea)
+        return;
+    using QDS_WindowLayouts::Entry;
+    QDS_WindowLayouts::MinimumSizes minimum{};
+    std::pair<Entry, QWidget*> const panels[] = {
+        {Entry::kExposureSheet, GetPanel(UT_String(QDS_PanelCreators::s_exposureSheet))},
+        {Entry::kTemplateBrowser, GetTemplateBrowser()},
+        {Entry::kPropertyBar, GetPanel(UT_String(QDS_PanelCreators::s_propertyBar))},
+        {Entry::kSceneList, GetPanel(UT_String(QDS_PanelCreators::s_sceneList))},
+        {Entry::kFunctionEditor, GetPanel(UT_String(QDS_PanelCreators::s_functionEditor))},
+        {Entry::kTimeline, GetPanel(UT_String(QDS_PanelCreators::s_timeline))},
+    };
+    for (auto const& [entry, panel] : panels) {
+        if (panel && panel->isWindow())
+            minimum[entry] = m_layoutArea->MinimumPercent(panel);
+    }
+    m_fittedLayouts.clear();
+    for (auto const& [name, layout] : m_layouts)
+        m_fittedLayouts[name] = QDS_WindowLayouts::FittedToMinimumSizes(layout, minimum);
+}
+
+void QDSApplication::PlaceMainWindow(UT_String const& layout, bool preset)
+{
+    // Before the layouts are built (the main window comes first), the table's own "default".
+    QDS_WindowLayouts::LayoutMap table;
+    if (m_layouts.empty())
+        QDS_WindowLayouts::AddPredefinedLayouts(table);
+    QDS_WindowInfo const box = QDS_WindowLayouts::MainWindowPlace(
+        m_layouts.empty() ? QDS_WindowLayouts::LayoutOrDefault(table, layout) : FittedLayout(layout));
+    if (m_layoutArea)
+        m_layoutArea->SetMainWindowBox(box);
+    if (m_mainWindow)
+        UI_WindowState::Get()->LoadState(UT_String(s_mainWindowSection), m_mainWindow, box.x, box.y, box.width,
+                                         box.height, UI_WindowState::eNormal, preset);
+}
+
 void QDSApplication::ApplyPredefinedLayout(char const* name)
 {
     if (!m_workingDoc)
         return;
     UT_String const layout(name);
+    FitLayoutsToWindows();
+    PlaceMainWindow(layout, true);
     LoadPropertyBarState(layout);
     LoadSceneListDlgState(layout);
     LoadTemplateBrowserState(layout);
@@ -233,6 +456,7 @@ void QDSApplication::RestoreUserWindowPositions(UT_String const& prefix)
     // A slot saved without a dock layout, or with one that no longer reads, docks the tool bars as at first.
     if (!m_mainWindow || !QDS_WindowLayouts::RestoreDockLayout(*m_mainWindow, dockLayout))
         LoadDefaultToolbarPos();
+    FitLayoutsToWindows();
     LoadPropertyBarState(section);
     LoadSceneListDlgState(section);
     LoadTemplateBrowserState(section);

@@ -70,6 +70,22 @@ inline constexpr char s_dockLayoutEntry[] = "location";
 // What the restore item reads when a slot was never saved; the name dialog can never produce it.
 inline constexpr char s_noLayoutName[] = "/Name not found/";
 
+// A least size in percent of the reference area; 0 asks nothing.
+struct PercentSize
+{
+    int width = 0;
+    int height = 0;
+};
+using MinimumSizes = std::array<PercentSize, kEntryCount>;
+
+// Where the main window stands in the layout: the box around its shown editor windows (the drawing editor's place
+// when it shows none), whose workspace they fill.
+QDS_WindowInfo MainWindowPlace(QDS_PresetLayout const& layout);
+// The layout with every shown window at least as large as its least size: a window grows towards the side where the
+// area has room and the windows beside it give way, as far as they touch it. The editor windows give way together,
+// as the main window that holds them.
+QDS_PresetLayout FittedToMinimumSizes(QDS_PresetLayout layout, MinimumSizes const& minimum);
+
 // Stores "default", "drawing" and "sceneplanning" in the map, over any entry of the same name.
 void AddPredefinedLayouts(LayoutMap& layouts);
 // The layout of the name, or "default" when no layout has that name.

@@ -7,6 +7,7 @@
 #include "uikit/actions/GUT_ActionTarget.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/toolbars/UI_CarbonToolBar.h"
+#include "uikit/windows/UI_WindowState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +39,16 @@ constexpr double kDisabledGrey = 0.4;
 QIcon ToolIconOf(GUT_Action const& action, bool on)
 {
     return UI_CarbonToolBar::LoadIconRef(action.GetIconName(), on);
+}
+
+// What a window system's frame adds at most around a bar, for a bar it has not framed yet.
+constexpr QSize kFrameAllowance(2, 28);
+
+// The bar's frame as the window system has it, or as it will at most have it once it frames the bar.
+QSize FrameSize(QWidget const& window)
+{
+    QSize const frame = window.frameGeometry().size();
+    return frame != window.size() ? frame : window.size() + kFrameAllowance;
 }
 
 bool Fits16Bits(int value)
@@ -363,12 +374,31 @@ QPoint UI_CarbonFloatingToolBar::DefaultPlace() const
     if (objectName() == QLatin1String(kDrawingToolBarName)) {
         return kDrawingDefaultPlace;
     }
-    // Beside the drawing bar, its frame a gap apart: a title bar the window system adds above a bar could cover the
-    // last buttons of a bar standing above it.
+    // Below the drawing bar when the screen has room, so that the bars keep to one narrow column at the screen's
+    // left and leave the rest to the windows of the layouts; else beside it. Their frames stay a gap apart: a title
+    // bar the window system adds above a bar would cover the last buttons of a bar standing right above it.
     auto const* drawing = qobject_cast<UI_CarbonFloatingToolBar const*>(
         GUT_ActionTargetList::GetInstance()->FindTarget(kDrawingToolBarName));
-    int const drawingWidth = drawing && drawing->Window() ? drawing->Window()->frameGeometry().width() : kButtonSide;
-    return QPoint(kDrawingDefaultPlace.x() + drawingWidth + kDefaultGap, kDrawingDefaultPlace.y());
+    QSize const drawingFrame = drawing && drawing->Window() ? FrameSize(*drawing->Window()) : QSize(kButtonSide, 0);
+    QPoint const below(kDrawingDefaultPlace.x(), kDrawingDefaultPlace.y() + drawingFrame.height() + kDefaultGap);
+    QRect const screen = UI_WindowState::ScreenLayoutHook().Get()->PrimaryAvailableGeometry();
+    if (m_window && below.y() + FrameSize(*m_window).height() <= screen.bottom()) {
+        return below;
+    }
+    return QPoint(kDrawingDefaultPlace.x() + drawingFrame.width() + kDefaultGap, kDrawingDefaultPlace.y());
+}
+
+int UI_CarbonFloatingToolBar::DefaultColumnRight(std::vector<UI_CarbonFloatingToolBar const*> const& bars)
+{
+    // The bars are one button wide: the column does not change as the window system tells their frames.
+    int const barWidth = kButtonSide + kFrameAllowance.width();
+    int right = kDrawingDefaultPlace.x() + barWidth;
+    for (UI_CarbonFloatingToolBar const* bar : bars) {
+        if (bar && bar->Window()) {
+            right = std::max(right, bar->DefaultPlace().x() + barWidth);
+        }
+    }
+    return right;
 }
 
 void UI_CarbonFloatingToolBar::SaveState()

@@ -69,9 +69,12 @@ public:
     // Places and shows or hides the window as stored; `useDefaults`, or an incomplete store, places it at its
     // default place and shows it.
     void RestoreState(bool useDefaults);
-    // The drawing bar's default place is near the top-left corner of the screen; every other bar's is beside the
-    // drawing bar as it stands by default.
+    // The drawing bar's default place is near the top-left corner of the screen; every other bar's is below the
+    // drawing bar as it stands by default, or beside it on a screen too low for that.
     QPoint DefaultPlace() const;
+    // The right edge of the column the bars take at their default places, frames included (the drawing bar's alone
+    // before the bars are made).
+    static int DefaultColumnRight(std::vector<UI_CarbonFloatingToolBar const*> const& bars);
     void SaveState();
 
     QWidget* Window() const { return m_window; }

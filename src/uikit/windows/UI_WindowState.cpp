@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QScreen>
 #include <QSplitter>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -92,6 +93,8 @@ bool ReadInside(UT_String const& section, QRect const& frame, QRect& inside)
 }
 
 constexpr char kFrameFitterName[] = "UI_WindowState frame fitter";
+// The area a top-level window was last placed at, frame included.
+constexpr char kPlacedAreaProperty[] = "UI_WindowState placed area";
 
 // Gives a window placed before the window system told its frame the area it was given, frame included, once the
 // frame is known: until then the window takes the whole area inside, and its frame reaches past it onto its
@@ -140,6 +143,9 @@ private:
         QMetaObject::invokeMethod(
             m_window,
             [window = m_window, area = m_area, margins] {
+                // A window placed anew since keeps its new place.
+                if (window->property(kPlacedAreaProperty).toRect() != area)
+                    return;
                 window->resize(area.width() - margins.left() - margins.right(),
                                area.height() - margins.top() - margins.bottom());
                 if (window->frameGeometry().topLeft() != area.topLeft())
@@ -169,6 +175,7 @@ private:
 void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
 {
     FrameFitter::Forget(window);
+    window->setProperty(kPlacedAreaProperty, area);
     if (inside) {
         window->setGeometry(*inside);
         return;
@@ -185,6 +192,12 @@ void PlaceTopLevel(QWidget* window, QRect const& area, QRect const* inside)
         UI_WindowsOnScreen::Fit(window); // a hidden window is fitted as it shows
 }
 
+UI_ReferenceArea const* DefaultReferenceArea()
+{
+    static UI_ReferenceArea const s_area;
+    return &s_area;
+}
+
 void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)
 {
     for (QObject* child : object->children()) {
@@ -196,6 +209,23 @@ void CollectSplitters(QObject* object, std::vector<QSplitter*>& splitters)
 
 } // namespace
 
+QRect UI_ReferenceArea::Place(QWidget const* frame, int leftPercent, int topPercent, int widthPercent,
+                              int heightPercent) const
+{
+    QRect area;
+    if (frame->isWindow())
+        area = UI_WindowState::ScreenLayoutHook().Get()->PrimaryAvailableGeometry();
+    else if (QWidget const* parent = frame->parentWidget())
+        area = QRect(QPoint(0, 0), parent->size());
+    return Of(area, leftPercent, topPercent, widthPercent, heightPercent);
+}
+
+QRect UI_ReferenceArea::Of(QRect const& area, int leftPercent, int topPercent, int widthPercent, int heightPercent)
+{
+    return QRect(area.left() + leftPercent * area.width() / 100, area.top() + topPercent * area.height() / 100,
+                 widthPercent * area.width() / 100, heightPercent * area.height() / 100);
+}
+
 UI_WindowState* UI_WindowState::Get()
 {
     static UI_WindowState s_instance;
@@ -205,6 +235,12 @@ UI_WindowState* UI_WindowState::Get()
 UT_Hook<UI_ScreenLayout*>& UI_WindowState::ScreenLayoutHook()
 {
     static UT_Hook<UI_ScreenLayout*> s_hook(DefaultScreenLayout());
+    return s_hook;
+}
+
+UT_Hook<UI_ReferenceArea const*>& UI_WindowState::ReferenceAreaHook()
+{
+    static UT_Hook<UI_ReferenceArea const*> s_hook(DefaultReferenceArea());
     return s_hook;
 }
 
@@ -225,16 +261,12 @@ void UI_WindowState::LoadGeometry(UT_String const& section, QWidget* widget, int
     QWidget* frame = Frame(widget);
     bool const topLevel = frame->isWindow();
 
-    QRect area;
-    if (topLevel) {
-        area = ScreenLayoutHook().Get()->PrimaryAvailableGeometry();
-    } else if (QWidget const* parent = frame->parentWidget()) {
-        area = QRect(QPoint(0, 0), parent->size());
-    }
-    int const defaultX = area.left() + leftPercent * area.width() / 100;
-    int const defaultY = area.top() + topPercent * area.height() / 100;
-    int const defaultWidth = widthPercent * area.width() / 100;
-    int const defaultHeight = heightPercent * area.height() / 100;
+    QRect const defaults =
+        ReferenceAreaHook().Get()->Place(frame, leftPercent, topPercent, widthPercent, heightPercent);
+    int const defaultX = defaults.x();
+    int const defaultY = defaults.y();
+    int const defaultWidth = defaults.width();
+    int const defaultHeight = defaults.height();
 
     int x = defaultX;
     int y = defaultY;

@@ -31,6 +31,20 @@ public:
     }
 };
 
+// What a window's layout percentages mean: the rectangle they take, in the coordinates the window's frame is placed
+// in. The default takes a top-level window's percentages of the primary screen's available area and any other's of
+// its parent's size; the application installs its own reference area so that its windows tile one area together.
+class UI_ReferenceArea
+{
+public:
+    virtual ~UI_ReferenceArea() = default;
+    virtual QRect Place(QWidget const* frame, int leftPercent, int topPercent, int widthPercent,
+                        int heightPercent) const;
+
+    // The percentages of the area, each product divided by 100 and truncated.
+    static QRect Of(QRect const& area, int leftPercent, int topPercent, int widthPercent, int heightPercent);
+};
+
 // Remembers the place, size, visibility and splitter sizes of the application's windows in the user preferences,
 // one section per window (the callers name the sections):
 //
@@ -57,13 +71,13 @@ public:
     static UI_WindowState* Get();
 
     static UT_Hook<UI_ScreenLayout*>& ScreenLayoutHook();
+    static UT_Hook<UI_ReferenceArea const*>& ReferenceAreaHook();
 
     // Geometry, then visibility, then the widget's own RestoreState(bool) slot with the flag, when it has one (even
     // for an empty section).
     void LoadState(UT_String const& section, QWidget* widget, int leftPercent, int topPercent, int widthPercent,
                    int heightPercent, Visibility_t visibility, bool useDefaults);
-    // The defaults are percentages of the primary screen's available area for a top-level window, of the parent's
-    // size for any other.
+    // The defaults are percentages of the reference area (ReferenceAreaHook).
     void LoadGeometry(UT_String const& section, QWidget* widget, int leftPercent, int topPercent, int widthPercent,
                       int heightPercent, bool useDefaults);
     void LoadVisibility(UT_String const& section, QWidget* widget, Visibility_t visibility, bool useDefaults);

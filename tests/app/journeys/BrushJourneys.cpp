@@ -2,8 +2,6 @@
 // and redo.
 #include "JourneyApp.h"
 
-#include <QTabBar>
-
 #include <QWidget>
 
 namespace {
@@ -126,15 +124,7 @@ TEST_F(Journey, APenWithALargerMaximumInThePropertyBarDrawsAWiderStroke)
     app.Drag(canvas, strokes.upper);
 
     // The pen's settings are on the property bar's Pen tab.
-    auto* tabBar = app.PropertyBar()->findChild<QTabBar*>();
-    ASSERT_NE(tabBar, nullptr) << "the property bar has no tabs";
-    int penTab = -1;
-    for (int i = 0; i < tabBar->count(); ++i) {
-        if (tabBar->tabText(i) == QStringLiteral("Pen"))
-            penTab = i;
-    }
-    ASSERT_GE(penTab, 0) << "the property bar has no Pen tab";
-    app.Click(tabBar, tabBar->tabRect(penTab).center());
+    ASSERT_TRUE(app.ShowPropertyTab(QStringLiteral("Pen"))) << "the property bar shows no Pen tab";
     QWidget* maximum = JourneyApp::Find(QStringLiteral("maxLineEdit"), app.PropertyBar());
     ASSERT_NE(maximum, nullptr) << "the property bar shows no pen maximum";
     app.Type(maximum, QStringLiteral("60"));

@@ -29,7 +29,8 @@ inline QWidget* OpenCameraView(JourneyApp& app)
 // The dark red outline of a frame, unlike the bright red of the field's centre.
 inline bool IsCameraFrame(QColor const& colour)
 {
-    return colour.red() < 150 && colour.red() > colour.green() + 25 && colour.red() > colour.blue() + 25;
+    // Its edge blended into a grid line at the view's border is a paler red.
+    return colour.red() < 150 && colour.red() > colour.green() + 20 && colour.red() > colour.blue() + 20;
 }
 
 // The bounds of the pixels of the picture that match.

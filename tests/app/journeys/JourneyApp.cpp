@@ -36,6 +36,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -373,10 +374,32 @@ bool JourneyApp::ShowPropertyTab(QString const& title)
         return false;
     for (int i = 0; i < tabBar->count(); ++i)
         if (tabBar->tabText(i) == title) {
+            ScrollTabIntoSight(*tabBar, i);
             Click(tabBar, tabBar->tabRect(i).center());
             return tabBar->currentIndex() == i;
         }
     return false;
+}
+
+void JourneyApp::ScrollTabIntoSight(QTabBar& tabBar, int index)
+{
+    // Tabs that do not fit the bar scroll: the user steps them with the bar's arrows until the tab shows.
+    auto* left = tabBar.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
+    auto* right = tabBar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
+    auto const seen = [&] {
+        int end = tabBar.width();
+        for (QToolButton const* arrow : {left, right})
+            if (arrow && arrow->isVisible())
+                end = std::min(end, arrow->x());
+        QRect const tab = tabBar.tabRect(index);
+        return tab.left() >= 0 && tab.center().x() < end;
+    };
+    for (int step = 0; step < 20 && !seen(); ++step) {
+        QToolButton* arrow = tabBar.tabRect(index).left() < 0 ? left : right;
+        if (!arrow || !arrow->isVisible() || !arrow->isEnabled())
+            return;
+        Click(arrow, arrow->rect().center());
+    }
 }
 
 QString JourneyApp::ShownPropertyTab() const

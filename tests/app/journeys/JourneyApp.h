@@ -37,7 +37,7 @@
 //   them with Preferences() before Start. Files a journey makes go under Home().
 // - Keep a journey quick: a few seconds. Set QD_JOURNEY_SHOTS to a folder to keep every picture a failing probe saw.
 // - Journeys run under CTest in a few shards, each on its own virtual server (1280 by 1024); those whose names end in
-//   "OnEveryScreen" run again on 1280 by 800 and 1920 by 1080 screens. Run one by hand with
+//   "OnEveryScreen" run again on 1280 by 800, 1920 by 1080 and 2560 by 1440 screens. Run one by hand with
 //   tests/run-under-xvfb build/ci/tests/app/journeys/journeys --gtest_filter='Journey.BrushStroke*'.
 
 #include "app/shell/QDSApplication.h"
@@ -69,6 +69,7 @@ class PR_Preferences;
 class QAction;
 class QMainWindow;
 class QMenu;
+class QTabBar;
 class QWidget;
 class UI_BevelToolButton;
 
@@ -161,8 +162,11 @@ public:
     QStringList MenuPathOf(char const* action) const;
     // Makes the widget's window the active one and gives the widget the focus.
     void Activate(QWidget* widget);
-    // Clicks the property bar's tab of that title; whether the tab then shows.
+    // Clicks the property bar's tab of that title, its arrows first when the tabs scroll; whether the tab then
+    // shows.
     bool ShowPropertyTab(QString const& title);
+    // Clicks the tab bar's arrows until the tab stands in sight.
+    void ScrollTabIntoSight(QTabBar& tabBar, int index);
     // The title of the property bar's tab that shows; empty without one.
     QString ShownPropertyTab() const;
 

@@ -28,7 +28,6 @@
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
-#include <QTabBar>
 #include <QTableView>
 
 #include <string>
@@ -142,10 +141,7 @@ QTableView* SaveAndReopen(JourneyApp& app, char const* name)
 // The property bar's Colour tab, opened as a user does, and its list of palettes.
 QComboBox* PaletteChoice(JourneyApp& app)
 {
-    auto* tabs = app.PropertyBar() ? app.PropertyBar()->findChild<QTabBar*>() : nullptr;
-    for (int index = 0; tabs != nullptr && index < tabs->count(); ++index)
-        if (tabs->tabText(index) == QStringLiteral("Colour"))
-            app.Click(tabs, tabs->tabRect(index).center());
+    app.ShowPropertyTab(QStringLiteral("Colour"));
     return qobject_cast<QComboBox*>(JourneyApp::Find(QStringLiteral("paletteNameList"), app.PropertyBar()));
 }
 

@@ -1,6 +1,11 @@
 #include "WindowManagerSupport.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 
@@ -118,6 +123,47 @@ std::string Describe(QRect const& r)
 {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " + std::to_string(r.x()) + "," +
            std::to_string(r.y());
+}
+
+std::map<QString, QWidget*> ShownWindows()
+{
+    std::map<QString, QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        Qt::WindowType const type = widget->windowType();
+        if (widget->isVisible() && !widget->objectName().isEmpty() && (type == Qt::Window || type == Qt::Tool))
+            windows[widget->objectName()] = widget;
+    }
+    return windows;
+}
+
+std::vector<std::string> PlaceFaults(std::map<QString, QWidget*> const& windows)
+{
+    QRect const screen = QGuiApplication::primaryScreen()->geometry();
+    std::vector<std::string> faults;
+    std::map<QString, QRect> frames;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    for (auto const& [name, window] : windows) {
+        QRect const frame = FrameFromTheServer(window->winId());
+        if (!IsFramedAsBelieved(window))
+            faults.push_back(name.toStdString() + " is not framed as the program believes");
+        else if (!screen.contains(frame))
+            faults.push_back(name.toStdString() + " is not whole on the screen: " + Describe(frame));
+        QString title = window->windowTitle();
+        title.remove(QStringLiteral("[*]"));
+        // Beside the title, the title bar holds the window's icon and up to three buttons.
+        if (!title.isEmpty() && frame.width() < QFontMetrics(bold).horizontalAdvance(title) + 100)
+            faults.push_back(name.toStdString() + " is too narrow for its title '" + title.toStdString() + "'");
+        frames[name] = frame;
+    }
+    for (auto one = frames.begin(); one != frames.end(); ++one) {
+        for (auto other = std::next(one); other != frames.end(); ++other) {
+            if (one->second.intersects(other->second))
+                faults.push_back(one->first.toStdString() + " (" + Describe(one->second) + ") and " +
+                                 other->first.toStdString() + " (" + Describe(other->second) + ") overlap");
+        }
+    }
+    return faults;
 }
 
 } // namespace window_manager_support

@@ -8,8 +8,10 @@
 #include <QRect>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace window_manager_support {
 
@@ -39,5 +41,13 @@ QRect FrameFromTheServer(WId window);
 bool IsFramedAsBelieved(QWidget const* window);
 
 std::string Describe(QRect const& rect);
+
+// The program's windows on screen, by name.
+std::map<QString, QWidget*> ShownWindows();
+
+// What keeps the windows from showing whole and apart, as the X server has their frames: a frame the server does
+// not have as the program believes, one not whole on the screen (title bar included), one too narrow for its
+// title, or two that overlap, so that one hides the other's controls.
+std::vector<std::string> PlaceFaults(std::map<QString, QWidget*> const& windows);
 
 } // namespace window_manager_support

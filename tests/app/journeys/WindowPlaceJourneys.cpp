@@ -22,43 +22,6 @@ namespace {
 
 using namespace window_manager_support;
 
-// The program's windows on screen, by name.
-std::map<QString, QWidget*> ShownWindows()
-{
-    std::map<QString, QWidget*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        Qt::WindowType const type = widget->windowType();
-        if (widget->isVisible() && !widget->objectName().isEmpty() && (type == Qt::Window || type == Qt::Tool))
-            windows[widget->objectName()] = widget;
-    }
-    return windows;
-}
-
-// What keeps the windows from showing whole and apart: a frame the server does not have as the program believes,
-// one not whole on the screen (title bar included), or two that overlap, so that one hides the other's controls.
-std::vector<std::string> PlaceFaults(std::map<QString, QWidget*> const& windows)
-{
-    QRect const screen = QGuiApplication::primaryScreen()->geometry();
-    std::vector<std::string> faults;
-    std::map<QString, QRect> frames;
-    for (auto const& [name, window] : windows) {
-        QRect const frame = FrameFromTheServer(window->winId());
-        if (!IsFramedAsBelieved(window))
-            faults.push_back(name.toStdString() + " is not framed as the program believes");
-        else if (!screen.contains(frame))
-            faults.push_back(name.toStdString() + " is not whole on the screen: " + Describe(frame));
-        frames[name] = frame;
-    }
-    for (auto one = frames.begin(); one != frames.end(); ++one) {
-        for (auto other = std::next(one); other != frames.end(); ++other) {
-            if (one->second.intersects(other->second))
-                faults.push_back(one->first.toStdString() + " (" + Describe(one->second) + ") and " +
-                                 other->first.toStdString() + " (" + Describe(other->second) + ") overlap");
-        }
-    }
-    return faults;
-}
-
 // Waits for the window manager to have framed and placed every shown window, then names what is still wrong.
 void ExpectWholeAndApart(char const* when)
 {

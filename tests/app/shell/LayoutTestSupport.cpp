@@ -92,11 +92,8 @@ QWidget* LayoutTest::Frame(QWidget* window)
 
 QRect LayoutTest::ExpectedPlace(QWidget* window, QDS_WindowInfo const& place)
 {
-    QWidget const* frame = Frame(window);
-    QRect const area = frame->isWindow() ? LayoutTestScreens().PrimaryAvailableGeometry()
-                                         : QRect(QPoint(0, 0), frame->parentWidget()->size());
-    return QRect(area.left() + place.x * area.width() / 100, area.top() + place.y * area.height() / 100,
-                 place.width * area.width() / 100, place.height * area.height() / 100);
+    // The percentages of the application's one reference area, as the window state turns them into pixels.
+    return UI_WindowState::ReferenceAreaHook().Get()->Place(Frame(window), place.x, place.y, place.width, place.height);
 }
 
 QList<int> LayoutTest::SplitterSizes(QWidget* window, std::size_t which)

@@ -53,7 +53,7 @@ protected:
     QWidget* Panel(char const* name) const;
     // The widget whose place the window state keeps: the workspace's frame around a panel inside it.
     static QWidget* Frame(QWidget* window);
-    // Where a window of the layout entry stands: percent of the screen's available area or of the workspace.
+    // Where a window of the layout entry stands: percent of the application's reference area.
     static QRect ExpectedPlace(QWidget* window, QDS_WindowInfo const& place);
     static QList<int> SplitterSizes(QWidget* window, std::size_t which);
     static int StoredInt(UT_String const& section, char const* entry, int fallback = -12345);

@@ -94,7 +94,7 @@ TEST_F(PanelStatesTest, ALayoutNameReadsNoPreferenceWhileTheEmptyNameReadsThemWi
 {
     StartWithPanels();
     QWidget* bar = Panel(QDS_PanelCreators::s_propertyBar);
-    QDS_WindowInfo const& place = m_application->GetPresetLayout(UT_String("default")).windows[Entry::kPropertyBar];
+    QDS_WindowInfo const& place = m_application->FittedLayout(UT_String("default")).windows[Entry::kPropertyBar];
     UT_String const section("Property Bar");
     StoreInt(section, "AreaLeft", 500);
     StoreInt(section, "AreaTop", 400);
@@ -123,7 +123,7 @@ TEST_F(PanelStatesTest, StoredPlacesOutOfSightFallBackToTheDefaultLayout)
     };
     QWidget* bar = Panel(QDS_PanelCreators::s_sceneList);
     QRect const fallback =
-        ExpectedPlace(bar, m_application->GetPresetLayout(UT_String("default")).windows[Entry::kSceneList]);
+        ExpectedPlace(bar, m_application->FittedLayout(UT_String("default")).windows[Entry::kSceneList]);
     UT_String const section("Scene List");
     for (auto const& c : cases) {
         StoreInt(section, "AreaLeft", c.left);
@@ -195,8 +195,9 @@ TEST_F(PanelStatesTest, TheFloatingBarsGoToTheirFixedPlacesForALayoutAndToTheirS
     m_application->LoadSceneOpBarState(UT_String("drawing"));
     EXPECT_EQ(m_drawingBar->Window()->pos(), QPoint(5, 124));
     EXPECT_TRUE(m_drawingBar->Window()->isVisible());
-    // The scene bar stands beside the drawing bar, a gap apart.
-    EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5 + m_drawingBar->Window()->frameGeometry().width() + 8, 124));
+    // The scene bar stands below the drawing bar, a gap apart, in one column at the screen's left.
+    EXPECT_EQ(m_sceneBar->Window()->x(), 5);
+    EXPECT_GE(m_sceneBar->Window()->y(), 124 + m_drawingBar->Window()->frameGeometry().height() + 8);
 
     m_application->LoadDrawingBarState(UT_String("User Position1/"));
     m_application->LoadSceneOpBarState(UT_String());

@@ -13,6 +13,7 @@
 #include <QValidator>
 
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -50,7 +51,7 @@ protected:
     void ExpectLayoutApplied(char const* layoutName)
     {
         SCOPED_TRACE(layoutName);
-        QDS_PresetLayout const& layout = m_application->GetPresetLayout(UT_String(layoutName));
+        QDS_PresetLayout const& layout = m_application->FittedLayout(UT_String(layoutName));
         struct
         {
             char const* panel;
@@ -85,8 +86,9 @@ protected:
             }
         }
         EXPECT_EQ(m_drawingBar->Window()->pos(), QPoint(5, 124));
-        // The scene bar stands beside the drawing bar, a gap apart.
-        EXPECT_EQ(m_sceneBar->Window()->pos(), QPoint(5 + m_drawingBar->Window()->frameGeometry().width() + 8, 124));
+        // The scene bar stands below the drawing bar, a gap apart, in one column at the screen's left.
+        EXPECT_EQ(m_sceneBar->Window()->x(), 5);
+        EXPECT_GE(m_sceneBar->Window()->y(), 124 + m_drawingBar->Window()->frameGeometry().height() + 8);
         EXPECT_TRUE(m_drawingBar->Window()->isVisible());
     }
 };
@@ -315,4 +317,84 @@ TEST_F(WindowLayoutsTest, AStoredDockLayoutThatDoesNotReadGivesTheDefaultDocking
                                                  UT_String("zz-not-hex"));
     m_application->RestoreUserWindowPositions(kSlot2);
     EXPECT_EQ(mainWindow.toolBarArea(playback), Qt::TopToolBarArea);
+}
+
+// The main window stands where the layout's shown editors stand together, and panels too small for what they hold
+// grow, the windows beside them giving way, the editors together with the main window.
+TEST(WindowLayoutFitting, TheMainWindowHoldsTheShownEditorsAndPanelsGrowToTheirLeastSizes)
+{
+    QDS_WindowLayouts::LayoutMap layouts;
+    QDS_WindowLayouts::AddPredefinedLayouts(layouts);
+    auto const box = [](QDS_WindowInfo const& w) { return std::tuple(w.x, w.y, w.width, w.height); };
+    EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(layouts[UT_String("default")])), std::tuple(1, 1, 60, 64));
+    EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(layouts[UT_String("sceneplanning")])), std::tuple(1, 1, 78, 64));
+
+    // Nothing asked: the tables stand as they are.
+    QDS_WindowLayouts::MinimumSizes none{};
+    for (char const* name : {"default", "drawing", "sceneplanning"}) {
+        QDS_PresetLayout const fitted = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String(name)], none);
+        for (std::size_t entry = 0; entry < Entry::kDrawingBar; ++entry)
+            EXPECT_EQ(box(fitted.windows[entry]), box(layouts[UT_String(name)].windows[entry])) << name << entry;
+    }
+
+    // A tall property bar pushes the exposure sheet below it down.
+    QDS_WindowLayouts::MinimumSizes tallBar{};
+    tallBar[Entry::kPropertyBar] = {10, 52};
+    QDS_PresetLayout const pushed = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String("default")], tallBar);
+    EXPECT_EQ(box(pushed.windows[Entry::kPropertyBar]), std::tuple(62, 1, 21, 52));
+    EXPECT_EQ(box(pushed.windows[Entry::kExposureSheet]), std::tuple(62, 54, 37, 45));
+    EXPECT_EQ(box(pushed.windows[Entry::kTimeline]), std::tuple(1, 66, 60, 33));
+
+    // A tall library at the bottom grows upwards, and the main window with its drawing editor gives way.
+    QDS_WindowLayouts::MinimumSizes tallLibrary{};
+    tallLibrary[Entry::kTemplateBrowser] = {30, 46};
+    QDS_PresetLayout const raised = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String("drawing")], tallLibrary);
+    EXPECT_EQ(box(raised.windows[Entry::kTemplateBrowser]), std::tuple(1, 53, 60, 46));
+    EXPECT_EQ(box(raised.windows[Entry::kDrawingEditor]), std::tuple(1, 1, 60, 51));
+    EXPECT_EQ(box(QDS_WindowLayouts::MainWindowPlace(raised)), std::tuple(1, 1, 60, 51));
+}
+
+// Two panels of one row that need more than the row: the one beside the main window pushes it back, and all stand
+// side by side at their least widths.
+TEST(WindowLayoutFitting, APanelThatGivesWayButNeedsItsRoomPushesOnToTheMainWindow)
+{
+    QDS_WindowLayouts::LayoutMap layouts;
+    QDS_WindowLayouts::AddPredefinedLayouts(layouts);
+    QDS_WindowLayouts::MinimumSizes wide{};
+    wide[Entry::kPropertyBar] = {25, 10};
+    wide[Entry::kSceneList] = {16, 10};
+    QDS_PresetLayout const fitted = QDS_WindowLayouts::FittedToMinimumSizes(layouts[UT_String("drawing")], wide);
+    QDS_WindowInfo const& bar = fitted.windows[Entry::kPropertyBar];
+    QDS_WindowInfo const& list = fitted.windows[Entry::kSceneList];
+    QDS_WindowInfo const main = QDS_WindowLayouts::MainWindowPlace(fitted);
+    EXPECT_GE(bar.width, 25);
+    EXPECT_GE(list.width, 16);
+    EXPECT_LE(list.x + list.width, 99);
+    EXPECT_LT(bar.x + bar.width, list.x);
+    EXPECT_LT(main.x + main.width, bar.x);
+    EXPECT_EQ(fitted.windows[Entry::kDrawingEditor].width, main.width);
+    // Below the row, the exposure sheet still starts beside the timeline's column.
+    EXPECT_LE(fitted.windows[Entry::kTemplateBrowser].x + fitted.windows[Entry::kTemplateBrowser].width,
+              fitted.windows[Entry::kExposureSheet].x);
+}
+
+// One area for every window: the screen's available area right of the floating bars' column. The main window
+// stands at the box of the shown editors, and the drawing editor fills its workspace.
+TEST_F(WindowLayoutsTest, TheMainWindowStandsAtItsEditorsBoxAndTheDrawingEditorFillsItsWorkspace)
+{
+    StartWithPanels();
+    m_application->OnRestoreDefaultWindowPositions();
+    QRect const area = m_screens.PrimaryAvailableGeometry();
+    QMainWindow* main = m_application->GetMainWindow();
+    QRect const frame = main->frameGeometry();
+    int const column = m_drawingBar->Window()->x() + m_drawingBar->Window()->width();
+    // Beside the bars, as wide as the drawing editor's share of the area less the bars.
+    EXPECT_GT(frame.left(), column);
+    EXPECT_EQ(frame.top(), area.top() + area.height() / 100);
+    EXPECT_NEAR(frame.width(), (area.width() - column) * 60 / 100, 4);
+    QWidget* editor = EditorWindow(kDrawing);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Frame(editor)->geometry(), QRect(QPoint(0, 0), Frame(editor)->parentWidget()->size()));
+    // The panels stand beside it, not over it.
+    EXPECT_GT(Panel(QDS_PanelCreators::s_propertyBar)->frameGeometry().left(), frame.right());
 }

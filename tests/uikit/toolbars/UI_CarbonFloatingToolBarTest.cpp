@@ -64,6 +64,7 @@ TEST_F(UI_CarbonFloatingToolBarTest, ButtonThatCannotBeMadeThrowsAndAddsNothing)
     EXPECT_THROW(UI_BevelToolButton(std::vector<GUT_Action*>{}, nullptr, QRect()), std::runtime_error);
 }
 
+// Without a drawing bar, another bar's default place is below the drawing bar's, a gap apart.
 TEST_F(UI_CarbonFloatingToolBarTest, RestoresStoredPlacesOrTheDefaults)
 {
     struct Case
@@ -77,12 +78,12 @@ TEST_F(UI_CarbonFloatingToolBarTest, RestoresStoredPlacesOrTheDefaults)
     };
     Case const cases[] = {
         {"drawing_toolbar", false, 0, 0, 0, false, QPoint(5, 124), true},
-        {"scene_toolbar", false, 0, 0, 0, false, QPoint(53, 124), true},
+        {"scene_toolbar", false, 0, 0, 0, false, QPoint(5, 132), true},
         {"scene_toolbar", true, 300, 200, 0, false, QPoint(300, 200), false},
         {"scene_toolbar", true, 300, 200, 1, false, QPoint(300, 200), true},
-        {"scene_toolbar", true, 300, 200, 0, true, QPoint(53, 124), true},
-        {"scene_toolbar", true, 300, 200, 7, false, QPoint(53, 124), true},
-        {"scene_toolbar", true, 40000, 200, 1, false, QPoint(53, 124), true},
+        {"scene_toolbar", true, 300, 200, 0, true, QPoint(5, 132), true},
+        {"scene_toolbar", true, 300, 200, 7, false, QPoint(5, 132), true},
+        {"scene_toolbar", true, 40000, 200, 1, false, QPoint(5, 132), true},
     };
     for (Case const& c : cases) {
         PR_Preferences::GetInstance()->DeleteUserPref(UT_String(c.name));
