@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/selection/DT_DrawingSelection.h"
+#include "document/scene/AS_DrawingKey.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class CPersistentStore;
 class DB_MemFile;
@@ -33,7 +36,8 @@ public:
     // Replaces the backup by a record of the selection, or drops it when the selection is empty.
     void Backup(DT_SelectionContext& context);
     // Adds the backup's content to the selection; the backup stays and can be restored again. Read errors pass on,
-    // and the backup is still rewound for the next restore.
+    // and the backup is still rewound for the next restore. A restore that found nothing is not read again while the
+    // current drawing and its content stay as they were: it would find nothing again.
     void Restore(DT_SelectionContext& context);
     void FlushBackup();
 
@@ -42,6 +46,19 @@ public:
     virtual bool Restore(DT_SelectionContext& context, CPersistentStore& store);
 
 private:
+    // The current drawing as a restore saw it: its key, the drawing and its modification stamp.
+    struct DrawingState
+    {
+        AS_DrawingKey key;
+        const void* drawing = nullptr;
+        std::uint64_t stamp = 0;
+        bool operator==(const DrawingState&) const = default;
+    };
+    static DrawingState CurrentDrawingState(DT_SelectionContext& context);
+
     DT_DrawingSelection m_paintedZoneSelection;
     std::unique_ptr<DB_MemFile> m_backup;
+    // Where the last restore of the backup found nothing. The idle-time validation of the selection commands asks
+    // for a restore whenever the selection is empty, and each reads the whole record against the whole layer.
+    std::optional<DrawingState> m_fruitlessRestore;
 };

@@ -323,6 +323,7 @@ void DD_CellItrDragUtil::DropSequencesOrThrow(DD_DragLevelList* levels, DD_DragL
     long end = 0;
     descriptors->GetDragRectangle(firstColumn, top, lastColumn, end);
     DB_RegisterObjList objects;
+    const AS_DropNameScope names;
     const std::size_t count =
         std::min({infos.size(), std::size_t(levels->CountLevel()), std::size_t(descriptors->CountObjectDescriptor())});
     for (std::size_t i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include "document/scene/AS_MediaName.h"
 #include "document/scene/CDopeSheetCellObj.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -165,13 +166,39 @@ private:
     GR_DrawingObj* TakeTemplateContent(GR_DrawingObj* content, std::set<CPersistentObjBase*>& used);
     // Keeps the drawing's content in the level bank under the label, so that the label is served once.
     void KeepOldContent(class DD_SharedCellsBank& bank, const UT_String& label, AS_DopeSheetDrawingObj& drawing);
+    // The drawing of that name, as GetDrawing(name) answers, remembered by the drop scope while one is open.
+    AS_DopeSheetDrawingObj* FindDroppedName(const UT_String& name) const;
     // The drawing a dropped frame lands on, found or made (see DropSequence).
     AS_DopeSheetDrawingObj* PlaceDroppedDrawing(DD_DragFrame& frame, GR_DrawingObj* content, bool contentIsNew,
-                                                const DD_DropMode& mode, DD_SharedCellsBankList& banks,
-                                                DB_RegisterObjList& objects);
+                                                const DD_DropMode& mode, DD_SharedCellsBankList& banks);
 
     CM_PaletteList* m_palettes = nullptr;
     std::vector<CDopeSheetCellObj> m_cells;
     // Set while Load reads the level part, whose properties come only after the shared data.
     bool m_loadingWithCommon = false;
+};
+
+// While a drop of cells runs, the drawings it finds by name are remembered. A paste of thousands of cells asks for the
+// same few names again and again, in every level that shares the drawings, and each lookup compares the name with
+// every drawing by the collation rules. Nothing but the drop changes the drawings while it runs, and the drop forgets
+// what it found in shared drawing data whenever it makes a drawing there. Scopes nest; the innermost one serves.
+class AS_DropNameScope
+{
+public:
+    AS_DropNameScope();
+    ~AS_DropNameScope();
+    AS_DropNameScope(const AS_DropNameScope&) = delete;
+    AS_DropNameScope& operator=(const AS_DropNameScope&) = delete;
+
+    // The innermost open scope of this thread, null when none is open.
+    static AS_DropNameScope* Current();
+
+    // The drawing GetDrawing(name) of the shared data answers, asked only the first time.
+    AS_DopeSheetDrawingObj* Find(AS_CommonDrawingLevel& common, const UT_String& name);
+    // Forgets every name found in the shared data: a drawing was made there.
+    void Forget(const AS_CommonDrawingLevel& common);
+
+private:
+    std::map<const AS_CommonDrawingLevel*, std::map<UT_String, AS_DopeSheetDrawingObj*>> m_found;
+    AS_DropNameScope* m_outer;
 };

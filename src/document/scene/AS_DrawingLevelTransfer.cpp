@@ -14,6 +14,7 @@
 #include "graphics/drawing/GR_DrawingObj.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -153,14 +154,60 @@ int AS_DrawingLevelObj::ComputeDropSequenceRange(int frame, int count, const DD_
     return last == -1 ? count : count + CountRun(frame + count, last);
 }
 
+namespace {
+
+thread_local AS_DropNameScope* t_dropNameScope = nullptr;
+
+} // namespace
+
+AS_DropNameScope::AS_DropNameScope() : m_outer(t_dropNameScope)
+{
+    t_dropNameScope = this;
+}
+
+AS_DropNameScope::~AS_DropNameScope()
+{
+    t_dropNameScope = m_outer;
+}
+
+AS_DropNameScope* AS_DropNameScope::Current()
+{
+    return t_dropNameScope;
+}
+
+AS_DopeSheetDrawingObj* AS_DropNameScope::Find(AS_CommonDrawingLevel& common, const UT_String& name)
+{
+    std::map<UT_String, AS_DopeSheetDrawingObj*>& names = m_found[&common];
+    auto const known = names.find(name);
+    if (known != names.end())
+        return known->second;
+    AS_DopeSheetDrawingObj* drawing = common.GetDrawing(name);
+    names.emplace(name, drawing);
+    return drawing;
+}
+
+void AS_DropNameScope::Forget(const AS_CommonDrawingLevel& common)
+{
+    m_found.erase(&common);
+}
+
+AS_DopeSheetDrawingObj* AS_DrawingLevelObj::FindDroppedName(const UT_String& name) const
+{
+    AS_CommonDrawingLevel* common = GetCommonDrawing();
+    AS_DropNameScope* scope = AS_DropNameScope::Current();
+    if (!scope || !common)
+        return GetDrawing(name);
+    return scope->Find(*common, name);
+}
+
 AS_DopeSheetDrawingObj* AS_DrawingLevelObj::PlaceDroppedDrawing(DD_DragFrame& frame, GR_DrawingObj* content,
                                                                 bool contentIsNew, const DD_DropMode& mode,
-                                                                DD_SharedCellsBankList& banks, DB_RegisterObjList&)
+                                                                DD_SharedCellsBankList& banks)
 {
     DD_SharedCellsBank& levelBank = FindOrAddBank(banks, GetLevelName(), GetLevelId(), GetCommonLevelId().GetId());
     UT_String const label = frame.GetLabel();
     GR_DrawingObj* const newContent = contentIsNew ? content : nullptr;
-    AS_DopeSheetDrawingObj* existing = GetDrawing(label);
+    AS_DopeSheetDrawingObj* existing = FindDroppedName(label);
     if (existing && mode.m_drawingMode == 1) {
         // Only content that is really replaced is kept for undo: a names-only drop leaves the drawing as it is.
         GR_DrawingObj* old = existing->GetDrawingObj();
@@ -175,6 +222,8 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelObj::PlaceDroppedDrawing(DD_DragFrame& fr
     // A taken label, or one that cannot be a file name, gives the next numeric name.
     bool const labelFree = !existing && AS_CommonDrawingLevel::IsUsableName(label);
     AS_DopeSheetDrawingObj* drawing = CreateDopeSheetDrawingObj(labelFree ? label : GetNextDrawingName());
+    if (AS_DropNameScope* scope = AS_DropNameScope::Current())
+        scope->Forget(*GetCommonDrawing());
     levelBank.AddCell(label, drawing->GetNameSuffix(), drawing->GetDrawingId());
     drawing->SetDrawingObj(newContent);
     CopyPivotToDrawing(newContent);
@@ -220,6 +269,10 @@ bool AS_DrawingLevelObj::DropSequence(long frame, long count, CPersistentObjBase
             tail = CountRun(insert ? start : start + length, shown);
     }
 
+    // A sequence dropped on its own still asks for each name once.
+    std::optional<AS_DropNameScope> names;
+    if (!AS_DropNameScope::Current())
+        names.emplace();
     unsigned const frames = sequence->CountFrames();
     for (unsigned i = 0; i < frames; ++i) {
         int const cell = start + int(i);
@@ -247,9 +300,9 @@ bool AS_DrawingLevelObj::DropSequence(long frame, long count, CPersistentObjBase
                 globalBank.AddDrawing(AddressOf(content), commonId);
         }
         UT_String const known = levelBank.FindCell(dragged->GetLabel());
-        AS_DopeSheetDrawingObj* drawing = !contentIsNew && !known.empty() ? GetDrawing(known) : nullptr;
+        AS_DopeSheetDrawingObj* drawing = !contentIsNew && !known.empty() ? FindDroppedName(known) : nullptr;
         if (!drawing)
-            drawing = PlaceDroppedDrawing(*dragged, content, contentIsNew, mode, banks, objects);
+            drawing = PlaceDroppedDrawing(*dragged, content, contentIsNew, mode, banks);
         if (!exposes)
             continue;
         if (insert)

@@ -99,6 +99,28 @@ TEST_F(SelectionHolderTest, BackupForgetsAStrokeDeletedMeanwhileAndTheContourItB
     EXPECT_NE(m_holder.GetPaintedZoneSelection().FindLayer(m_box), Selected().end());
 }
 
+// A restore that found nothing is tried again once the drawing has changed: an undo that brings the strokes back
+// renews the drawing's stamp, as every edit does.
+TEST_F(SelectionHolderTest, RestoreThatFoundNothingFindsTheStrokesOnceTheDrawingChanged)
+{
+    m_holder.GetPaintedZoneSelection().AddToSelection(*m_squares);
+    m_holder.Backup(m_context);
+    m_holder.Clear();
+    GR_VectorStroke* square = *m_squares->GetStrokeSnapshot().begin();
+    ASSERT_TRUE(m_squares->Erase(square));
+    delete square;
+    m_drawing.UpdateModificationFlags();
+    for (int pass = 0; pass < 2; ++pass) {
+        m_holder.Restore(m_context);
+        EXPECT_TRUE(m_holder.Empty()) << "pass " << pass;
+    }
+
+    AddFilledSquare(*m_squares, 200, 0, 10, kRed);
+    m_drawing.UpdateModificationFlags();
+    m_holder.Restore(m_context);
+    EXPECT_NE(m_holder.GetPaintedZoneSelection().FindLayer(m_squares), Selected().end());
+}
+
 TEST_F(SelectionHolderTest, SelectionTravelsThroughACallersStore)
 {
     m_holder.GetPaintedZoneSelection().AddToSelection(*m_box);

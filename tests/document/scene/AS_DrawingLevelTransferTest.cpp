@@ -197,6 +197,36 @@ TEST(DrawingTransfer, DroppedLabelsThatCannotBeFileNamesGetNumbers)
     EXPECT_EQ(ExposedNames(*target), DrawingLevelTransferNames({"1", "2", "3"}));
 }
 
+// A drop remembers the drawings it found by name; a drawing it makes on the way must be found by the later cells,
+// under its own label and under the same label in other case.
+TEST(DrawingTransfer, LabelsRepeatedInOtherCaseFindTheDrawingTheDropMade)
+{
+    struct Case
+    {
+        int drawingMode;
+        std::vector<UT_String> exposed;
+        std::size_t drawings;
+    };
+    const Case cases[] = {
+        {1, DrawingLevelTransferNames({"x", "x", "x", "y", "y", "x"}), 2u},
+        {0, DrawingLevelTransferNames({"x", "1", "x", "y", "2", "1"}), 4u},
+    };
+    for (const Case& c : cases) {
+        auto target = NewLevel("Dst", 2002);
+        DD_DragSequence sequence;
+        for (const char* label : {"x", "X", "x", "y", "Y", "X"})
+            sequence.AddFrame(
+                new DD_DragFrame(nullptr, false, UT_String(label), UT_Id(), UT_Id(0), UT_Id(0), UT_String()), true);
+        DD_DropMode mode = Overwrite();
+        mode.m_drawingMode = c.drawingMode;
+        DD_SharedCellsBankList banks;
+        DB_RegisterObjList read;
+        target->DropSequence(0, 6, sequence, mode, banks, read);
+        EXPECT_EQ(ExposedNames(*target), c.exposed) << "drawing mode " << c.drawingMode;
+        EXPECT_EQ(target->GetCommonDrawing()->GetDrawingCount(), c.drawings) << "drawing mode " << c.drawingMode;
+    }
+}
+
 TEST(DrawingTransfer, TemplateUpdateByIdChangesOnlyDrawingsOfThatTemplate)
 {
     auto target = LevelWithContents({"1", "2"});
