@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <chrono>
 
@@ -35,9 +34,10 @@ public:
             return false;
         auto const patience = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!QFile::exists(m_path)) {
-            if (m_process.state() == QProcess::NotRunning || std::chrono::steady_clock::now() > patience)
+            // Waiting for the process to end notices an end that no event loop reports (a file it cannot write).
+            if (m_process.waitForFinished(5) || m_process.state() == QProcess::NotRunning ||
+                std::chrono::steady_clock::now() > patience)
                 return false;
-            QThread::msleep(5);
         }
         return true;
     }
