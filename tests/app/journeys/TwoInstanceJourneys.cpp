@@ -58,7 +58,8 @@ SecondRun RunSecondInstance(JourneyApp const& app, char const* mode, PL_FileSpec
     if (!second.waitForStarted(-1))
         return run;
     // Waited for as it ends: the first instance may have no application object yet, whose event loop would see it.
-    run.ended = second.waitForFinished(600000);
+    // A second instance that hangs fails the journey, with what it printed, well before its shard would time out.
+    run.ended = second.waitForFinished(240000);
     if (!run.ended) {
         second.kill();
         second.waitForFinished(-1);
@@ -132,7 +133,7 @@ TEST_F(Journey, ASecondInstanceIsToldTheProjectIsInUseAndTheFirstKeepsItsColumn)
     app.Start({folder.GetUTF8Path()});
 
     SecondRun const second = RunSecondInstance(app, "open", projectFile);
-    ASSERT_TRUE(second.ended) << "the second instance never ended";
+    ASSERT_TRUE(second.ended) << "the second instance never ended: " << second.output.toStdString();
     EXPECT_EQ(second.status, QProcess::NormalExit);
     EXPECT_EQ(second.code, 0) << second.output.toStdString();
     EXPECT_TRUE(second.output.contains(QString::fromLatin1(kTold) + QStringLiteral("The project \"")) &&
@@ -152,7 +153,7 @@ TEST_F(Journey, AProjectLeftOpenByACrashedInstanceOpensAndSaves)
     PL_FileSpec projectFile = folder;
     projectFile.Add(UT_String("Film.qdp"));
     SecondRun const crashed = RunSecondInstance(app, "crash", projectFile);
-    ASSERT_TRUE(crashed.ended) << "the second instance never ended";
+    ASSERT_TRUE(crashed.ended) << "the second instance never ended: " << crashed.output.toStdString();
     EXPECT_EQ(crashed.status, QProcess::CrashExit);
     ASSERT_TRUE(crashed.output.contains(QString::fromLatin1(kShows) + QStringLiteral("yes")))
         << "the instance that crashed had not opened the project: " << crashed.output.toStdString();
