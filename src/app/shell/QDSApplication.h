@@ -257,6 +257,8 @@ public:
     // unless several editors asked.
     void RefreshAllEditors(CCanvasView* requester) override;
     bool IsRefreshPending() const { return m_refreshTimer != nullptr; }
+    // Milliseconds until the gathered refresh runs; -1 when none is pending.
+    int RefreshDueIn() const;
     CameraListWidget* cameraListWidget();
     // The camera view's scene-planning tools; null before the views are built.
     DT_ScenePlanningToolManagerInterface* ScenePlanningToolManager() const;

@@ -230,12 +230,19 @@ void QDSDocument::InitDocument(PL_FileSpec const& file)
                           UT_FormatMessage(QDS_Text("IDS_QDT_ANIM_NOT_FOUND"), file.GetDisplayFilePath()));
             throw std::runtime_error(kCannotOpen);
         }
+        // Before anything is read: a second copy must not even start on a project the first may be saving.
+        if (m_lock.Take(m_projectFolder) == QDS_ProjectLock::Result::kInUse) {
+            UT_MessageBox(UT_MessageHandler::kError, UT_String(),
+                          QDS_ProjectLock::InUseMessage("IDS_QDT_PROJECT_IN_USE", m_projectFolder));
+            throw std::runtime_error(kCannotOpen);
+        }
         InitTemplateManager();
         if (!CDatabaseManager::LoadAnimationSet(projectFile, m_animationSet.get()))
             throw std::runtime_error(kCannotOpen);
         InitGlobalCellIterator();
     } catch (...) {
         DeleteProject();
+        m_lock.Release();
         m_projectFolder = PL_FileSpec();
         throw;
     }
@@ -350,6 +357,7 @@ bool QDSDocument::SaveProjectPart(bool force)
         if (m_projectFolder.Rename(newName) == 0) {
             m_projectFolder.Up();
             m_projectFolder.Add(newName);
+            m_lock.FolderRenamed(m_projectFolder);
         }
     }
     if (!m_projectFolder.IsBundle())
@@ -471,6 +479,12 @@ bool QDSDocument::SaveAsFolder(PL_FileSpec folder)
         SaveAsFailed(folder, {oldRoot.GetDisplayFilePath()});
         return false;
     }
+    // Another running copy's project is neither overwritten nor saved into.
+    if (QDS_ProjectLock::IsInUse(folder)) {
+        UT_MessageBox(UT_MessageHandler::kWarning, SaveAsTitle(),
+                      QDS_ProjectLock::InUseMessage("IDS_QDT_SAVE_AS_IN_USE", folder));
+        return false;
+    }
     SetAsideFolder overwritten;
     if (folder.IsFolder() && !IsEmptyFolder(folder)) {
         if (UT_MessageBox(UT_MessageHandler::kWarning, SaveAsTitle(),
@@ -491,10 +505,19 @@ bool QDSDocument::SaveAsFolder(PL_FileSpec folder)
                       UT_FormatMessage(QDS_Text("IDS_QDT_COULD_NOT_CREATE_DIR"), folder.GetDisplayFilePath()));
         return false;
     }
+    // The new folder is ours before anything goes into it; the old one stays ours until the project has moved.
+    QDS_ProjectLock newLock;
+    if (newLock.Take(folder) == QDS_ProjectLock::Result::kInUse) {
+        overwritten.PutBack();
+        UT_MessageBox(UT_MessageHandler::kWarning, SaveAsTitle(),
+                      QDS_ProjectLock::InUseMessage("IDS_QDT_SAVE_AS_IN_USE", folder));
+        return false;
+    }
     UT_String const oldName = m_animationSet->Get_AnimationSet_Name();
     if (hasOldContent) {
         std::vector<UT_String> notCopied;
         if (!copyDirectoryContent(oldRoot, folder, &notCopied)) {
+            newLock.Release();
             overwritten.PutBack();
             SaveAsFailed(folder, notCopied);
             return false;
@@ -514,12 +537,14 @@ bool QDSDocument::SaveAsFolder(PL_FileSpec folder)
         m_projectFolder = oldFolder;
         m_animationSet->Set_AnimationSet_Name(oldName);
         m_animationSet->SetRootDirectory(oldRoot);
+        newLock.Release();
         overwritten.PutBack();
         if (application)
             application->SetupMainWindowTitle();
         return false;
     }
     overwritten.Drop();
+    m_lock = std::move(newLock);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/QDS_ProjectLock.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "foundation/strings/UT_String.h"
 
@@ -27,8 +28,9 @@ public:
     // A new, empty project.
     void InitDocument();
     // Opens the project file (its extension forced to the project extension); the folder holding it is the
-    // project folder. Throws std::runtime_error("cannot open file") when the file is missing or does not load;
-    // nothing of the project stays in memory then.
+    // project folder, locked for this document. Throws std::runtime_error("cannot open file") when the file is
+    // missing or does not load, or another running copy has the folder open (the user is told); nothing of the
+    // project stays in memory then.
     void InitDocument(PL_FileSpec const& file);
     void InitTemplateManager();
 
@@ -74,4 +76,6 @@ private:
     std::unique_ptr<CAnimationSetObj> m_animationSet;
     std::unique_ptr<SPO_SettingsMgr> m_settings;
     PL_FileSpec m_projectFolder;
+    // Held while the project folder is ours to save into; released with the document.
+    QDS_ProjectLock m_lock;
 };

@@ -238,6 +238,11 @@ void QDSApplication::RefreshAllEditors(CCanvasView* requester)
     m_refreshTimer->start(kRefreshDelayMs);
 }
 
+int QDSApplication::RefreshDueIn() const
+{
+    return m_refreshTimer ? m_refreshTimer->remainingTime() : -1;
+}
+
 void QDSApplication::RefreshAllEditorsDelayed()
 {
     for (QDSEditorEnvironment* environment : m_environments) {

@@ -51,20 +51,36 @@ bool ParseOwner(std::string const& text, pid_t& pid, std::string& host)
 // Removes a lock file whose owner, a process of this host, has ended. The
 // file is first renamed aside, which only one contender can do, and removed
 // only when it is still the very file that was judged stale.
-bool RemoveStaleLock(std::string const& path)
+// The start of a regular file at the path, which is not followed when it is a link; `judged` tells which file
+// was read.
+bool ReadOwnerText(std::string const& path, std::string& text, struct stat* judged = nullptr)
 {
     int const fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat judged;
+    struct stat info;
     char buffer[300];
-    ssize_t const count = fstat(fd, &judged) == 0 && S_ISREG(judged.st_mode) ? read(fd, buffer, sizeof buffer) : -1;
+    ssize_t const count = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? read(fd, buffer, sizeof buffer) : -1;
     close(fd);
+    if (count <= 0) {
+        return false;
+    }
+    text.assign(buffer, static_cast<std::size_t>(count));
+    if (judged != nullptr) {
+        *judged = info;
+    }
+    return true;
+}
+
+bool RemoveStaleLock(std::string const& path)
+{
+    struct stat judged;
+    std::string text;
     pid_t owner = 0;
     std::string host;
-    if (count <= 0 || !ParseOwner(std::string(buffer, static_cast<std::size_t>(count)), owner, host) ||
-        host != HostName() || !PL_ProcessIsGone(owner)) {
+    if (!ReadOwnerText(path, text, &judged) || !ParseOwner(text, owner, host) || host != HostName() ||
+        !PL_ProcessIsGone(owner)) {
         return false;
     }
     std::string const aside = path + ".stale-" + std::to_string(getpid());
@@ -159,6 +175,25 @@ void PL_LockFile::Forget()
     }
     m_device = 0;
     m_inode = 0;
+}
+
+bool PL_LockFile::Follow(PL_FileSpec const& moved)
+{
+    if (m_file == nullptr) {
+        return false;
+    }
+    m_spec = moved;
+    if (!IsLocked()) {
+        Forget();
+        return false;
+    }
+    return true;
+}
+
+bool PL_LockFile::GetOwner(PL_FileSpec const& spec, pid_t& pid, std::string& host)
+{
+    std::string text;
+    return ReadOwnerText(spec.GetUTF8Path(), text) && ParseOwner(text, pid, host);
 }
 
 bool PL_ProcessIsGone(pid_t pid)

@@ -3,6 +3,7 @@
 #include "foundation/files/PL_FileSpec.h"
 
 #include <cstdio>
+#include <string>
 #include <sys/types.h>
 
 // Whether no process of this host has that id any more. A process of another user still counts as alive.
@@ -36,7 +37,14 @@ public:
     // is held. The object is free afterwards in any case.
     int Unlock();
 
+    // The lock file was moved (its folder renamed, say) to that path: the lock follows it. False, and the object
+    // free, when the file there is not ours.
+    bool Follow(PL_FileSpec const& moved);
+
     PL_FileSpec const& GetSpec() const { return m_spec; }
+
+    // Who holds the lock file at that path, as it names its owner; false when there is none or it names none.
+    static bool GetOwner(PL_FileSpec const& spec, pid_t& pid, std::string& host);
 
 private:
     void Forget();

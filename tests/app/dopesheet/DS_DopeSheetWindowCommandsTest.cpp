@@ -636,8 +636,8 @@ TEST_F(DS_WindowCommandsScanTest, AScannedPageFillsTheCurrentCellAsOneStep)
     EXPECT_TRUE(Validate("dopesheetScan").enabled);
     const std::size_t before = Project().GetUndoRedoManager()->GetUndoCount();
     m_view->OnTWAINAcquire();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scanner.m_transfersEnded > 0; }, 10000)) << "nothing was scanned";
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_scanner.m_transfersEnded > 0; }, 60000)) << "nothing was scanned";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Project().GetUndoRedoManager()->GetUndoCount() > before; }, 60000));
     EXPECT_EQ(Project().GetUndoRedoManager()->GetUndoCount(), before + 1);
     EXPECT_NE(Scan().GetDrawing(10u), nullptr);
     EXPECT_EQ(Scan().GetDrawing(11u), nullptr);

@@ -135,23 +135,31 @@ inline bool ChooseFromCellMenu(JourneyApp& app, QTableView* grid, int row, int c
     return picked;
 }
 
+// Clicks the sheet's button of the action (a new element of some kind); whether the sheet then shows one column more.
+inline bool AddColumnWithButton(JourneyApp& app, QTableView* grid, char const* action)
+{
+    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
+    auto* bar = sheet ? sheet->findChild<QToolBar*>() : nullptr;
+    QWidget* button = bar ? bar->widgetForAction(app.Action(action)) : nullptr;
+    if (!button) {
+        ADD_FAILURE() << "the sheet's button bar has no button for " << action;
+        return false;
+    }
+    int const columnsBefore = grid->model()->columnCount();
+    app.Click(button, button->rect().center());
+    if (!JourneyApp::Settle([&] { return grid->model()->columnCount() == columnsBefore + 1; })) {
+        ADD_FAILURE() << action << " added no column";
+        return false;
+    }
+    return true;
+}
+
 // Adds a sound column with the sheet's New Sound Element button and imports the file into its first cell through
 // the cell menu. Answers the column, or -1 after reporting what went wrong.
 inline int AddSoundColumnWithFile(JourneyApp& app, QTableView* grid, PL_FileSpec const& sound)
 {
-    QWidget* sheet = JourneyApp::Find(QStringLiteral("DopeSheetView"));
-    auto* bar = sheet ? sheet->findChild<QToolBar*>() : nullptr;
-    QWidget* newSound = bar ? bar->widgetForAction(app.Action("addSoundElement")) : nullptr;
-    if (!newSound) {
-        ADD_FAILURE() << "the sheet's button bar has no New Sound Element";
+    if (!AddColumnWithButton(app, grid, "addSoundElement"))
         return -1;
-    }
-    int const columnsBefore = grid->model()->columnCount();
-    app.Click(newSound, newSound->rect().center());
-    if (!JourneyApp::Settle([&] { return grid->model()->columnCount() == columnsBefore + 1; })) {
-        ADD_FAILURE() << "no sound column was added";
-        return -1;
-    }
     // The new element is the selected one.
     int const column = grid->currentIndex().isValid() ? grid->currentIndex().column() : 0;
     app.Activate(grid);

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -687,6 +688,56 @@ bool JourneyApp::PressButton(QWidget* inside, QString const& text)
     return false;
 }
 
+namespace {
+
+// The names of a file dialog's name field: one, or several each in double quotes.
+QStringList TypedNames(QString const& field)
+{
+    if (!field.startsWith(QLatin1Char('"')))
+        return {field};
+    QStringList names;
+    QStringList const parts = field.split(QLatin1Char('"'));
+    for (qsizetype i = 1; i < parts.size(); i += 2)
+        names.push_back(parts[i]);
+    return names;
+}
+
+// Whether the dialog's chosen filter, "Pictures (*.png *.jpg)", lets the name be listed.
+bool PassesFilter(QFileDialog const& dialog, QString const& name)
+{
+    if (name.startsWith(QLatin1Char('.')))
+        return false;
+    QString const filter = dialog.selectedNameFilter();
+    qsizetype const open = filter.lastIndexOf(QLatin1Char('('));
+    qsizetype const close = filter.lastIndexOf(QLatin1Char(')'));
+    QString const patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+    return patterns.trimmed().isEmpty() || QDir::match(patterns, name);
+}
+
+} // namespace
+
+bool JourneyApp::ListsFiles(QFileDialog const& dialog, QFileInfo const& chosen)
+{
+    QString const folder = chosen.absolutePath();
+    if (QDir(dialog.directory()).absolutePath() != QDir(folder).absolutePath())
+        return false;
+    auto const* model = dialog.findChild<QFileSystemModel*>();
+    if (!model)
+        return true;
+    QModelIndex const root = model->index(folder);
+    for (QString const& name : TypedNames(chosen.fileName())) {
+        // A file still to be made (the name of a save), or one the dialog's filter hides, is not listed.
+        if (!QFileInfo::exists(folder + QLatin1Char('/') + name) || !PassesFilter(dialog, name))
+            continue;
+        bool listed = false;
+        for (int row = 0; row < model->rowCount(root) && !listed; ++row)
+            listed = model->index(row, 0, root).data(QFileSystemModel::FileNameRole).toString() == name;
+        if (!listed)
+            return false;
+    }
+    return true;
+}
+
 QWidget* JourneyApp::TopModal()
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -774,10 +825,15 @@ void JourneyApp::Reply(QWidget* dialog, Answer const& answer)
         auto* buttons = fileDialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         if (!name || !buttons)
             break;
-        // As a user does: to the folder first, then the name typed into the name field.
+        // As a user does: to the folder first, then, once the folder's files are listed, the name typed into the
+        // name field. The dialog lists a folder in a thread of its own; a name typed before the list holds it is
+        // matched against a half-filled list, and whatever the list has chosen by then (a folder) is taken instead.
         QFileInfo const chosen(answer.text);
         fileDialog->setDirectory(chosen.absolutePath());
-        QCoreApplication::processEvents();
+        if (!Settle([&] { return ListsFiles(*fileDialog, chosen); })) {
+            ADD_FAILURE() << "the file dialog never listed " << answer.text.toStdString();
+            break;
+        }
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, chosen.fileName());
@@ -786,7 +842,12 @@ void JourneyApp::Reply(QWidget* dialog, Answer const& answer)
         if (!accept || !accept->isEnabled())
             break;
         accept->click();
-        return;
+        // Accepting closes the dialog at once, or it kept the dialog open (a folder chosen instead of the file).
+        if (!fileDialog->isVisible())
+            return;
+        ADD_FAILURE() << "the file dialog stayed open in " << fileDialog->directory().absolutePath().toStdString()
+                      << " after the answer " << answer.text.toStdString();
+        break;
     }
     case Answer::kMessage:
         if (box && PressButton(box, answer.text))

@@ -67,6 +67,8 @@
 class CScrollDrawView;
 class PR_Preferences;
 class QAction;
+class QFileDialog;
+class QFileInfo;
 class QMainWindow;
 class QMenu;
 class QTabBar;
@@ -259,6 +261,8 @@ private:
     QMenu* OpenMenus(QStringList const& path, QAction** item, bool allMenus = false);
     static void CloseMenus();
     static QWidget* TopModal();
+    // Whether the file dialog shows the chosen file's folder and lists every chosen file that exists.
+    static bool ListsFiles(QFileDialog const& dialog, QFileInfo const& chosen);
     void Mouse(QWidget* widget, int kind, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     ScratchHome m_home;

@@ -379,8 +379,7 @@ TEST_F(Journey, ATemplateDraggedFromTheListOntoAnotherFolderOfTheTreeIsThereAfte
     tree->scrollToItem(shelf);
     const QPoint to = tree->viewport()->mapToGlobal(tree->visualItemRect(shelf).center());
     pointer_drag_support::DragWithThePointer(from, to);
-    // The drag runs in Qt's nested loop while the pointer moves; it is over when the button has gone up.
-    JourneyApp::Wait(3500);
+    ASSERT_TRUE(pointer_drag_support::AwaitTheDrop()) << "the pointer never let go";
     const QStringList inProps = RowsOf(app, tree, props);
     EXPECT_TRUE(RowsOf(app, tree, shelf).contains(made))
         << "Shelf: " << RowNames().join(QStringLiteral(", ")).toStdString()

@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdlib>
@@ -97,8 +98,16 @@ QWidget* OpenEditor(JourneyApp& app, std::size_t which, QString const& item)
     EXPECT_TRUE(JourneyApp::Settle([&] { return app.Canvas(which) != nullptr; }))
         << item.toStdString() << " did not open";
     QWidget* canvas = app.Canvas(which);
-    if (canvas != nullptr)
-        app.Activate(canvas);
+    if (canvas == nullptr)
+        return nullptr;
+    // A window brought forward before the display has shown it goes behind the windows shown before it; the views'
+    // checks read the screen.
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        QWindow* window = canvas->window()->windowHandle();
+        return canvas->isVisible() && window != nullptr && window->isExposed();
+    })) << item.toStdString()
+        << " never showed";
+    app.Activate(canvas);
     return canvas;
 }
 
@@ -728,6 +737,8 @@ TEST_F(Journey, APegDraggedWithTheSceneSelectToolStaysMovedBesideAnAddedScene)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetAttributes().offsetEW, movedOffset) << "the saved project lost the peg's move";
     StepFrames(app, 9);
+    // The camera view in front, as the user looking at it has it: the screen shows whichever window is on top.
+    app.Activate(camera);
     QImage shot;
     QRect stroke;
     int expected = 0;

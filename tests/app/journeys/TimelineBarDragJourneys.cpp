@@ -92,6 +92,7 @@ TEST_F(Journey, ADrawingBarDraggedByItsEndOrItsBodyMovesTheRunAndUndoGivesTheShe
         // The bar drag is a drag of the system's own, which only the display's pointer can drive.
         pointer_drag_support::DragWithThePointer(tracks->mapToGlobal(TrackPoint(control, row, c.from)),
                                                  tracks->mapToGlobal(TrackPoint(control, row, c.to)));
+        ASSERT_TRUE(pointer_drag_support::AwaitTheDrop()) << "the pointer never let go";
         std::vector<int> const expected = Moved(before, c.by);
         EXPECT_TRUE(JourneyApp::Settle([&] { return SheetOfFirstDrawingLevel(10) == expected; }))
             << "dragging " << c.name << " left the sheet at " << ::testing::PrintToString(SheetOfFirstDrawingLevel(10));

@@ -408,8 +408,7 @@ TEST_F(Journey, ADrawingLayerDraggedOntoANewPegAndStretchedStaysSoAfterOpeningAg
     QPoint const from = layers->mapToGlobal(RowArea(*list.GetLayer(RowOfDrawing(list))).center());
     QPoint const to = layers->mapToGlobal(RowArea(*list.GetLayer(RowOfPeg(list))).center());
     pointer_drag_support::DragWithThePointer(from, to);
-    // The drag runs in Qt's nested loop while the pointer moves; it is over when the button has gone up.
-    JourneyApp::Wait(3500);
+    ASSERT_TRUE(pointer_drag_support::AwaitTheDrop()) << "the pointer never let go";
     auto underThePeg = [](TL_WebQuenLayerList const& rows) {
         int const peg = RowOfPeg(rows);
         int const drawing = RowOfDrawing(rows);

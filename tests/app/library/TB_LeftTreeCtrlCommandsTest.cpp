@@ -6,14 +6,13 @@
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/support/LockHolder.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <deque>
 #include <fstream>
@@ -219,19 +218,11 @@ TEST_F(LeftTreeCommandsTest, UnlockIsRefusedWhileAnotherProcessHoldsTheLock)
     EXPECT_FALSE(ui.IsChecked());
 
     const PL_FileSpec lockFile(Folder("Sets").GetFilePath() + u"/Sets.lock");
-    QProcess holder;
-    holder.start(QStringLiteral("sh"),
-                 {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; hostname >> \"$1\"; sleep 30"),
-                  QStringLiteral("sh"), lockFile.GetFilePath().ToQString()});
-    ASSERT_TRUE(holder.waitForStarted());
-    for (int i = 0; i < 100 && !QFile::exists(lockFile.GetFilePath().ToQString()); ++i)
-        QThread::msleep(20);
-    QThread::msleep(50);
+    LockHolder holder(lockFile);
+    ASSERT_TRUE(holder.Holds());
     m_tree->OnLock();
     EXPECT_EQ(LastMessage(), "The library could not be locked or unlocked: someone else may be using it.");
     EXPECT_TRUE(dynamic_cast<TB_CatalogRootNode*>(m_tree->GetSelectedItemElem().GetNode())->IsLocked());
-    holder.kill();
-    holder.waitForFinished();
 }
 
 TEST_F(LeftTreeCommandsTest, NewLibraryInAFolderGetsItsNamesCatalogAndOpeningTwiceIsRefused)

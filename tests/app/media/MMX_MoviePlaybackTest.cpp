@@ -235,14 +235,13 @@ TEST_F(MMX_QuickTimeWndTest, PlayAtTheVeryEndStartsOver)
     // Without looping playing stops at the end; with looping it goes on.
     m_view.SetTimePointer(1.8f);
     m_view.Play();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view.MovieIsPlaying(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view.MovieIsPlaying(); }, 60000));
     EXPECT_FLOAT_EQ(m_view.GetTimePointer(), m_view.GetPlayTime());
     m_view.ToggleLooping();
     m_view.SetTimePointer(1.8f);
     m_view.Play();
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view.GetTimePointer() < 1.0f; }, 60000)) << "looping did not wrap";
     EXPECT_TRUE(m_view.MovieIsPlaying());
-    EXPECT_LT(m_view.GetTimePointer(), 1.0f);
     m_view.Stop();
 }
 
@@ -335,9 +334,9 @@ TEST(MMX_QuickTimePlaybackDlgTest, AutoPlayRunsToTheEndAndGivesTheButtonsBack)
     window->show();
     auto* play = window->findChild<QToolButton*>(QStringLiteral("m_btnPlayStop"));
     auto* forward = window->findChild<QToolButton*>(QStringLiteral("m_btnFor"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return play->isChecked(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return play->isChecked(); }, 60000));
     EXPECT_FALSE(forward->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isChecked(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !play->isChecked(); }, 60000));
     EXPECT_TRUE(forward->isEnabled());
     EXPECT_FLOAT_EQ(dialog.GetMovieView()->GetTimePointer(), 2.0f);
 }

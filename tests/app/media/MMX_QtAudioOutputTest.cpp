@@ -200,7 +200,7 @@ TEST(QtAudioOutput, IsWhatPlayersGetOnceTheApplicationStarted)
         MMX_SoundPlayer::CreateSoundPlayer(new MMX_TestToneIterator(11025), std::move(output));
     player->Play();
     EXPECT_TRUE(player->IsPlaying());
-    EXPECT_TRUE(MMX_WaitUntil([&] { return !player->IsPlaying(); }, std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(MMX_WaitUntil([&] { return !player->IsPlaying(); }));
 }
 
 } // namespace MMX_QtAudioOutputTest

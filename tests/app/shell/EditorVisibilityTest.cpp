@@ -302,27 +302,43 @@ TEST_F(EditorsTest, RefreshesGatherIntoOneASecondAfterTheLastSparingTheRequester
 {
     StartWithNewProject();
     App().OnShowCameraView();
-    QTest::qWait(200);
-    PaintCounter paints;
     QWidget* drawingCanvas = WindowOf(kDrawing)->GetCanvasImplementation()->GetWidget();
     QWidget* cameraCanvas = WindowOf(kCamera)->GetCanvasImplementation()->GetWidget();
+    ASSERT_TRUE(Settle([&] { return cameraCanvas->isVisible() && drawingCanvas->isVisible(); }));
+    // What showing the views asked for is painted now, so that every paint counted below is a refresh's.
+    drawingCanvas->repaint();
+    cameraCanvas->repaint();
+    PaintCounter paints;
     paints.Watch(drawingCanvas);
     paints.Watch(cameraCanvas);
     CCanvasView* drawingView = Environment(kDrawing)->GetCanvasView();
 
-    App().RefreshAllEditors(drawingView);
-    QTest::qWait(500);
+    // A second request while the first waits starts the delay again. Should the machine be so slow that the first
+    // refresh ran before the second request, the pair is asked again.
     QElapsedTimer sinceLast;
-    sinceLast.start();
-    App().RefreshAllEditors(drawingView);
-    QTest::qWait(700);
-    EXPECT_TRUE(App().IsRefreshPending());
+    bool restarted = false;
+    for (int attempt = 0; attempt < 5 && !restarted; ++attempt) {
+        App().RefreshAllEditors(drawingView);
+        int const due = App().RefreshDueIn();
+        ASSERT_GT(due, 0);
+        ASSERT_TRUE(Settle([&] { return !App().IsRefreshPending() || App().RefreshDueIn() < due; }));
+        if (!App().IsRefreshPending())
+            continue;
+        int const left = App().RefreshDueIn();
+        sinceLast.start();
+        App().RefreshAllEditors(drawingView);
+        restarted = App().IsRefreshPending() && App().RefreshDueIn() > left;
+    }
+    ASSERT_TRUE(restarted) << "a second request did not start the delay again";
+    QCoreApplication::processEvents();
     EXPECT_EQ(paints.counts[cameraCanvas], 0);
 
     ASSERT_TRUE(Settle([&] { return !App().IsRefreshPending(); }));
     EXPECT_GE(sinceLast.elapsed(), 1000);
     ASSERT_TRUE(Settle([&] { return paints.counts[cameraCanvas] > 0; }));
-    QTest::qWait(100);
+    // The refresh asked every view at once: what the requester would have had is handled by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(paints.counts[drawingCanvas], 0);
 
     // Requests from two editors redraw them all.

@@ -2,9 +2,12 @@
 
 #include "app/shell/QDSDocument.h"
 #include "app/shell/QDS_PanelCreators.h"
+#include "app/shell/QDS_ProjectLock.h"
 #include "app/shell/QDS_RecentFileList.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/database/CDatabaseManager.h"
+#include "foundation/files/PL_LockFile.h"
+#include "foundation/support/LockHolder.h"
 #include "uikit/support/ModalScript.h"
 
 #include <QDialog>
@@ -12,7 +15,9 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +48,14 @@ public:
         QDS_PanelCreators::Install(UT_String(QDS_PanelCreators::s_templateBrowser), {});
     }
 };
+
+// Whether the folder's project lock is there and names this process.
+bool HeldByUs(PL_FileSpec const& folder)
+{
+    pid_t owner = 0;
+    std::string host;
+    return PL_LockFile::GetOwner(QDS_ProjectLock::LockFileOf(folder), owner, host) && owner == getpid();
+}
 
 void Modify(QDSDocument& document)
 {
@@ -102,6 +115,65 @@ TEST_F(ShellTest, SavingAFolderWithoutTheExtensionRenamesItAndDropsOnlyStaleProj
     // The project file it was opened from stays its file.
     EXPECT_TRUE(Child(renamed, "Film.qdp").IsFile());
     EXPECT_EQ(QDSDocument::ListProjectFiles(renamed).size(), 1u);
+    // The lock went along with its folder, and still goes with the document.
+    EXPECT_TRUE(HeldByUs(renamed));
+    ASSERT_TRUE(m_application->CloseWorkingDoc(false));
+    EXPECT_FALSE(Exists(QDS_ProjectLock::LockFileOf(renamed)));
+}
+
+TEST_F(ShellTest, AProjectInUseByAnotherInstanceIsNotOpenedUntilThatInstanceHasEnded)
+{
+    PL_FileSpec const folder = SaveSampleProject(StartWithNewProject());
+    EXPECT_TRUE(HeldByUs(folder));
+    ASSERT_TRUE(m_application->CloseWorkingDoc(false));
+    PL_FileSpec const lockFile = QDS_ProjectLock::LockFileOf(folder);
+    EXPECT_FALSE(Exists(lockFile));
+
+    LockHolder other(lockFile);
+    ASSERT_TRUE(other.Holds());
+    m_messages.Clear();
+    EXPECT_FALSE(m_application->fileOpen(folder));
+    EXPECT_EQ(m_application->GetWorkingDoc(), nullptr);
+    EXPECT_TRUE(m_messages.Shown(UT_String("is in use by another instance")));
+    EXPECT_TRUE(m_messages.Shown(UT_String(("process " + std::to_string(other.ProcessId())).c_str())));
+    EXPECT_TRUE(Exists(lockFile));
+    EXPECT_FALSE(HeldByUs(folder));
+
+    // A crashed instance leaves its lock behind: it keeps nobody out.
+    other.End();
+    m_messages.Clear();
+    ASSERT_TRUE(m_application->fileOpen(folder));
+    EXPECT_TRUE(m_messages.GetMessages().empty());
+    EXPECT_TRUE(HeldByUs(folder));
+    ASSERT_TRUE(m_application->CloseWorkingDoc(false));
+    EXPECT_FALSE(Exists(lockFile));
+}
+
+TEST_F(ShellTest, SaveAsMovesTheLockAndNeverSavesOverAProjectInUseByAnotherInstance)
+{
+    QDSDocument& document = StartWithNewProject();
+    PL_FileSpec const folder = SaveSampleProject(document);
+    PL_FileSpec const busy = m_home.MakeFolder("Busy.qdpd");
+    m_home.MakeFile("Busy.qdpd/Busy.qdp", "theirs");
+    LockHolder other(QDS_ProjectLock::LockFileOf(busy));
+    ASSERT_TRUE(other.Holds());
+
+    m_messages.Clear();
+    EXPECT_FALSE(document.SaveAsFolder(busy));
+    // Told at once, not asked whether to replace it.
+    ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+    EXPECT_TRUE(m_messages.Shown(UT_String("holds a project in use by another instance")));
+    EXPECT_EQ(ScratchHome::ReadFile(Child(busy, "Busy.qdp")), "theirs");
+    EXPECT_EQ(document.GetProjectFolder(), folder);
+    EXPECT_TRUE(HeldByUs(folder));
+
+    PL_FileSpec const moved = m_home.At("Moved.qdpd");
+    ASSERT_TRUE(document.SaveAsFolder(moved));
+    EXPECT_TRUE(HeldByUs(moved));
+    EXPECT_FALSE(Exists(QDS_ProjectLock::LockFileOf(folder)));
+    PL_LockFile secondInstance;
+    EXPECT_FALSE(secondInstance.Lock(QDS_ProjectLock::LockFileOf(moved)));
+    EXPECT_TRUE(secondInstance.Lock(QDS_ProjectLock::LockFileOf(folder)));
 }
 
 TEST_F(ShellTest, AFailedSaveKeepsTheStaleProjectFilesAndReportsFailure)

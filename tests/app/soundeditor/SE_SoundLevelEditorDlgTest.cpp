@@ -363,10 +363,8 @@ TEST_F(SE_SoundLevelPlaybackTest, LoopingRestartsAndAStopKeepsThePointer)
     ASSERT_NE(m_dialog->Player(), nullptr);
     for (int i = 0; i < 3000 && m_dialog->Player()->GetCurrentPlayTime() >= 0; ++i)
         m_output->PlayOne();
-    QTest::qWait(120);
     // The range played out and started again: the player is still there and plays from the start.
-    ASSERT_NE(m_dialog->Player(), nullptr);
-    EXPECT_TRUE(m_dialog->LevelPlaying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->Player() != nullptr && m_dialog->LevelPlaying(); }, 60000));
     m_output->PlayOne();
     QTest::qWait(60);
     int const pointer = m_dialog->LevelView()->GetPlaybackPointer();

@@ -18,6 +18,7 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/support/LockHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cerrno>
 #include <functional>
 
@@ -388,21 +388,14 @@ TEST_F(CatalogFileTest, GlobalLibraryHeldElsewhereStaysLocked)
 
     // A live second process holds the lock: as another copy of the program would.
     const PL_FileSpec lockFile = LibraryTest::FileIn(m_folder, "Other.lock");
-    QProcess holder;
-    holder.start(QStringLiteral("sh"),
-                 {QStringLiteral("-c"), QStringLiteral("echo $$ > \"$1\"; hostname >> \"$1\"; sleep 30"),
-                  QStringLiteral("sh"), lockFile.GetFilePath().ToQString()});
-    ASSERT_TRUE(holder.waitForStarted());
-    for (int i = 0; i < 100 && LibraryTest::ReadFile(lockFile).empty(); ++i)
-        QThread::msleep(20);
+    LockHolder holder(lockFile);
+    ASSERT_TRUE(holder.Holds());
     TB_CatalogRootNode second(UT_String("Other"));
     second.SetTemplateFolder(m_folder);
     ASSERT_TRUE(second.Lock(true));
     EXPECT_FALSE(second.Lock(false));
     EXPECT_TRUE(second.IsLocked());
     EXPECT_TRUE(second.Lock(true));
-    holder.kill();
-    holder.waitForFinished();
 }
 
 // A reader written from the layout tables alone reads the header and every node of our catalog, and the header of

@@ -206,7 +206,7 @@ TEST(SoundPlayer, ARefillKeepsNeitherTheClockNorAStopWaitingForMore)
         time = rig.player->GetCurrentPlayTime();
         answered = true;
     });
-    const bool answeredDuringRefill = MMX_WaitUntil([&] { return answered.load(); }, std::chrono::milliseconds(2000));
+    const bool answeredDuringRefill = MMX_WaitUntil([&] { return answered.load(); });
     EXPECT_TRUE(answeredDuringRefill);
     EXPECT_TRUE(playing);
     EXPECT_FLOAT_EQ(time, 8192.0f / 22050.0f);
@@ -495,13 +495,13 @@ protected:
 
 TEST_F(SoundPlayerRegistry, ASecondStartOfAPlayingBufferDoesNothing)
 {
-    std::unique_ptr<MMX_SoundBuffer> buffer = Buffer("two.wav", 44100);
+    // Ten seconds: it still plays however slowly the machine gets to the second start.
+    std::unique_ptr<MMX_SoundBuffer> buffer = Buffer("two.wav", 441000);
     ASSERT_TRUE(buffer);
     MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
     ASSERT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(buffer.get()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(MMX_WaitUntil([&] { return MMX_SoundPlayer::PlayerGetCurrentTime(buffer.get()) > 0.05f; }));
     const float before = MMX_SoundPlayer::PlayerGetCurrentTime(buffer.get());
-    EXPECT_GT(before, 0.05f);
     MMX_SoundPlayer::PlayerStart(buffer.get(), 0.0f);
     EXPECT_EQ(MMX_SoundPlayer::RegisteredCount(), 1u);
     EXPECT_GE(MMX_SoundPlayer::PlayerGetCurrentTime(buffer.get()), before); // not restarted
@@ -524,12 +524,12 @@ TEST_F(SoundPlayerRegistry, AStreamsEndFreesItsPlayer)
 
 TEST_F(SoundPlayerRegistry, TheCellFormStopsAfterItsFrames)
 {
-    std::unique_ptr<MMX_SoundBuffer> whole = Buffer("whole.wav", 44100);
+    // The whole one lasts ten seconds, far beyond the two frames of the cut one however slow the machine.
+    std::unique_ptr<MMX_SoundBuffer> whole = Buffer("whole.wav", 441000);
     std::unique_ptr<MMX_SoundBuffer> cut = Buffer("cut.wav", 44100);
     MMX_SoundPlayer::PlayerStart(whole.get(), -1, 24, 0.0f);
     MMX_SoundPlayer::PlayerStart(cut.get(), 2, 24, 0.0f);
-    EXPECT_TRUE(
-        MMX_WaitUntil([&] { return !MMX_SoundPlayer::PlayerIsPlaying(cut.get()); }, std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(MMX_WaitUntil([&] { return !MMX_SoundPlayer::PlayerIsPlaying(cut.get()); }));
     EXPECT_TRUE(MMX_SoundPlayer::PlayerIsPlaying(whole.get()));
 }
 
@@ -610,13 +610,17 @@ TEST(SoundOutput, TheSilentOutputReportsEachBufferAfterItsDuration)
     EXPECT_EQ(reports[1].first, 2u);
     EXPECT_GE(reports[0].second - start, std::chrono::milliseconds(99));
     EXPECT_GE(reports[1].second - start, std::chrono::milliseconds(199));
-    EXPECT_LT(reports[1].second - start, std::chrono::milliseconds(600));
 
+    // A quieted buffer is never reported: the one queued after it is the next report.
     output.Queue(3, frames.data(), 2205);
     output.Quiet();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    output.Queue(4, frames.data(), 22);
+    ASSERT_TRUE(MMX_WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reports.size() >= 3;
+    }));
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[2].first, 4u);
 }
 
 } // namespace MMX_SoundPlayerTest

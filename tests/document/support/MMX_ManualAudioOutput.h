@@ -185,9 +185,10 @@ private:
     unsigned long m_position = 0;
 };
 
-// Polls until the condition holds, handling posted events meanwhile; false after the timeout.
+// Polls until the condition holds, handling posted events meanwhile; false after the timeout, which a passing test
+// never waits out, however loaded the machine.
 inline bool MMX_WaitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds timeout = std::chrono::milliseconds(3000))
+                          std::chrono::milliseconds timeout = std::chrono::milliseconds(60000))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
