@@ -399,7 +399,7 @@ TEST_F(ExportTextTest, GlyphOutlinesReadBackAsFreeTypeDrawsThemInA1024UnitEm)
         {{"DejaVu Sans", 24, false, false, false}, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
         {{"DejaVu Sans", 24, true, false, false}, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
         {{"FreeSans", 36, false, false, false}, "/usr/share/fonts/opentype/freefont/FreeSans.otf"},
-        {{"FreeSans oblique", 12, false, false, false}, "/usr/share/fonts/opentype/freefont/FreeSansOblique.otf"},
+        {{"FreeSans", 12, false, true, false}, "/usr/share/fonts/opentype/freefont/FreeSansOblique.otf"},
     };
     std::u16string const characters = u"gOA";
     for (Case const& c : cases) {
