@@ -13,10 +13,13 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
+#include "graphics/drawing/GR_VectorStroke.h"
 
 #include <map>
 #include <set>
@@ -291,11 +294,54 @@ AS_DrawingKey DT_VectorDrawingCommand::GetDrawingId(const GR_VectorDrawingObj& d
 
 // --- Node snapshots ----------------------------------------------------------------------------------------------
 
+namespace {
+
+// The layers of a node's subtree, in the order the node record holds them.
+template <class Visit> void ForEachLayer(const UT_Node& node, const Visit& visit)
+{
+    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
+        visit(*layerNode->GetLayer());
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        ForEachLayer(*child, visit);
+}
+
+// A layer read back from a snapshot holds new strokes: they take the serials of the strokes they stand for, which the
+// stroke deltas of earlier and later steps name them by. False when the serials left do not fit the layer.
+bool GiveSerialsBack(GR_Layer& layer, const std::vector<std::uint64_t>& serials, std::size_t& next)
+{
+    const std::vector<GR_VectorStroke*> read = layer.GetStrokeSnapshot();
+    if (next + read.size() > serials.size())
+        return false;
+    std::vector<std::unique_ptr<GR_VectorStroke>> remade;
+    remade.reserve(read.size());
+    for (GR_VectorStroke* stroke : read) {
+        auto again = std::make_unique<GR_VectorStroke>(GR_StrokeData(*stroke), &layer, serials[next++]);
+        again->SetFlags(stroke->GetFlags());
+        if (layer.Erase(stroke))
+            delete stroke;
+        remade.push_back(std::move(again));
+    }
+    // A stroke the layer took once is taken again; a refusal would only drop it.
+    const std::vector<std::unique_ptr<GR_VectorStroke>> refused = layer.Insert(std::move(remade));
+    return refused.empty();
+}
+
+} // namespace
+
 DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
 {
     auto file = std::make_unique<DB_MemFile>();
     CPersistentStore store(*file, true);
     GR_VectorDrawingRecord::StoreNode(node, store);
+    // The node record keeps no serials; the strokes' serials follow it, layer by layer in record order.
+    std::vector<unsigned long long> serials;
+    ForEachLayer(node, [&serials](const GR_Layer& layer) {
+        for (const GR_VectorStroke* stroke : layer.GetStrokes())
+            serials.push_back(stroke->GetSerial());
+    });
+    store << static_cast<std::uint32_t>(serials.size());
+    for (unsigned long long serial : serials)
+        store << serial;
     file->Reset();
     return file.release();
 }
@@ -305,6 +351,21 @@ std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadNode(DB_MemFile& snapshot,
     snapshot.Reset();
     CPersistentStore store(snapshot, true);
     std::unique_ptr<UT_Node> node = GR_VectorDrawingRecord::LoadNode(drawing, store);
+    if (node && snapshot.GetBytesLeft() >= 4) {
+        std::uint32_t count = 0;
+        store >> count;
+        store.CheckBytesLeft(static_cast<std::uint64_t>(count) * 8);
+        std::vector<std::uint64_t> serials(count);
+        for (std::uint64_t& serial : serials) {
+            unsigned long long value = 0;
+            store >> value;
+            serial = value;
+        }
+        // A snapshot whose serials do not fit its layers keeps the new serials from the first that does not.
+        std::size_t next = 0;
+        bool fits = true;
+        ForEachLayer(*node, [&](GR_Layer& layer) { fits = fits && GiveSerialsBack(layer, serials, next); });
+    }
     snapshot.Reset();
     return node;
 }

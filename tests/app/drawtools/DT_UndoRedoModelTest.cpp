@@ -525,3 +525,21 @@ TEST_F(DT_UndoRedoModelTest, TheEraserCutsALineAtEveryPenAndFilesNothingOverEmpt
         EXPECT_EQ(UndoCount(), before);
     }
 }
+
+// The shortest sequences random histories found failing, kept as they were found.
+TEST_F(DT_UndoRedoModelTest, SequencesOnceFoundFailingUndoAndRedoIntoTheirStates)
+{
+    const auto edit = [](Kind kind, PenChoice pen, int64_t colour, int gap, std::vector<QPoint> points) {
+        return Edit{kind, pen, colour, gap, std::move(points)};
+    };
+    const std::vector<std::pair<const char*, std::vector<Edit>>> cases{
+        {"a polyline whose chain is written again at its end: the layers read back from snapshots keep their "
+         "strokes' serials",
+         {edit(Kind::Polyline, {4, 8}, CM_kDefaultColorId, 2, {{175, 87}, {12, 39}, {96, 54}, {66, 54}, {11, 33}})}},
+        {"an eraser stroke over a brush stroke",
+         {edit(Kind::Brush, {6, 6}, 0x100003, 0, {{167, 42}, {14, 10}}),
+          edit(Kind::Eraser, {6, 6}, 0x100003, 1, {{186, 18}, {44, 18}})}},
+    };
+    for (const auto& [what, edits] : cases)
+        EXPECT_EQ(Run(edits), "") << what;
+}
