@@ -539,6 +539,9 @@ TEST_F(DT_UndoRedoModelTest, SequencesOnceFoundFailingUndoAndRedoIntoTheirStates
         {"an eraser stroke over a brush stroke",
          {edit(Kind::Brush, {6, 6}, 0x100003, 0, {{167, 42}, {14, 10}}),
           edit(Kind::Eraser, {6, 6}, 0x100003, 1, {{186, 18}, {44, 18}})}},
+        {"a cut beside a brush stroke: the layer put back shares its colour with the stroke the cut added",
+         {edit(Kind::Brush, {10, 25}, CM_kDefaultColorId, 1, {{93, 59}, {154, 56}, {135, 64}, {80, 44}, {167, 35}}),
+          edit(Kind::Cutter, {0, 1}, CM_kDefaultColorId, 2, {{69, 19}, {17, 21}})}},
     };
     for (const auto& [what, edits] : cases)
         EXPECT_EQ(Run(edits), "") << what;
