@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_VectorDrawingCommand.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/selection/DT_Selection.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
@@ -436,6 +437,11 @@ UT_Command* DT_VectorDrawingCommand::Execute()
     }
     DT_DrawingToolManager* manager = GetToolManager();
     DB_MemFile* selection = manager ? StoreCurrentToolSelection(*manager) : nullptr;
+    // The replay may delete what the current manager's selection holds: the holder lets go now, without reading what
+    // it holds, and keeps its backup. A snapshot restored below adds to the holder, and a later member of the same
+    // undo step takes its snapshot from it: neither may find deleted strokes there.
+    if (DT_DrawingToolManager* current = GetCurrentManager())
+        current->GetSelection().Clear();
     auto redo = std::make_unique<DT_VectorDrawingCommand>(selection, m_context.GetSceneId(), m_toolAware);
     bool first = true;
     for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
