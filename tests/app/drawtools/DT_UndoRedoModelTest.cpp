@@ -485,14 +485,12 @@ private:
 
 TEST_F(DT_UndoRedoModelTest, RandomHistoriesUndoAndRedoIntoTheStatesTheyMade)
 {
-    // Redo does not give every drawing back yet (a polyline, a cutter or contour edit, an eraser stroke after a
-    // brush stroke): the model runs from scripts/check-slow until it is green, so that the default run stays so.
-    if (!std::getenv("QD_UNDO_MODEL_SEEDS"))
-        GTEST_SKIP() << "QD_UNDO_MODEL_SEEDS=N runs N seeds (scripts/check-slow undo-model)";
-    int edits = 200;
-    if (const char* many = std::getenv("QD_UNDO_MODEL_EDITS"))
-        edits = std::atoi(many);
-    for (unsigned seed : Seeds(4)) {
+    // A handful of short histories by default; scripts/check-slow runs hundreds of long ones.
+    const bool many = std::getenv("QD_UNDO_MODEL_SEEDS") != nullptr;
+    int edits = many ? 200 : 60;
+    if (const char* count = std::getenv("QD_UNDO_MODEL_EDITS"))
+        edits = std::atoi(count);
+    for (unsigned seed : Seeds(3)) {
         SCOPED_TRACE(seed);
         CheckSeed(seed, edits);
     }
