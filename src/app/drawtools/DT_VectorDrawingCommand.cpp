@@ -1,6 +1,7 @@
 #include "app/drawtools/DT_VectorDrawingCommand.h"
 
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/selection/DT_Selection.h"
 #include "app/toolbase/DT_ToolHost.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
@@ -13,10 +14,13 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/tree/UT_Node.h"
+#include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
+#include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
+#include "graphics/drawing/GR_VectorStroke.h"
 
 #include <map>
 #include <set>
@@ -74,6 +78,61 @@ Event EventOf(const DT_VectorDrawingCommand::Info& entry)
 
 } // namespace
 
+namespace DT_VectorDrawingCommandSnapshot {
+
+// The layers of a node's subtree, in the order the node record holds them (a layer node's layer is its to change).
+template <class Visit> void ForEachLayer(const UT_Node& node, const Visit& visit)
+{
+    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
+        visit(*layerNode->GetLayer());
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        ForEachLayer(*child, visit);
+}
+
+// A layer read back from a snapshot holds new strokes: they take the serials of the strokes they stand for, which the
+// stroke deltas of earlier and later steps name them by. False when the serials left do not fit the layer.
+bool GiveSerialsBack(GR_Layer& layer, const std::vector<std::uint64_t>& serials, std::size_t& next)
+{
+    const std::vector<GR_VectorStroke*> read = layer.GetStrokeSnapshot();
+    if (next + read.size() > serials.size())
+        return false;
+    std::vector<std::unique_ptr<GR_VectorStroke>> remade;
+    remade.reserve(read.size());
+    for (GR_VectorStroke* stroke : read) {
+        auto again = std::make_unique<GR_VectorStroke>(GR_StrokeData(*stroke), &layer, serials[next++]);
+        again->SetFlags(stroke->GetFlags());
+        if (layer.Erase(stroke))
+            delete stroke;
+        remade.push_back(std::move(again));
+    }
+    // A stroke the layer took once is taken again; a refusal would only drop it.
+    const std::vector<std::unique_ptr<GR_VectorStroke>> refused = layer.Insert(std::move(remade));
+    return refused.empty();
+}
+
+// The colour references the node's strokes had when the snapshot was taken, given back to the strokes read from it
+// where they still name the same colour and layout.
+void GiveColorsBack(UT_Node& node, const std::vector<UT_SharedPtr<GR_Color>>& colors)
+{
+    std::size_t next = 0;
+    ForEachLayer(node, [&](GR_Layer& layer) {
+        for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
+            for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
+                if (next >= colors.size())
+                    return;
+                const UT_SharedPtr<GR_Color>& kept = colors[next++];
+                const UT_SharedPtr<GR_Color>& read = stroke->GetColor(side);
+                if (kept && read && kept->GetColorID() == read->GetColorID() &&
+                    kept->IsMatrixInitialized() == read->IsMatrixInitialized() &&
+                    *kept->GetMatrix() == *read->GetMatrix())
+                    stroke->SetColor(side, kept);
+            }
+        }
+    });
+}
+
+} // namespace DT_VectorDrawingCommandSnapshot
+
 // --- Construction ------------------------------------------------------------------------------------------------
 
 DT_VectorDrawingCommand::DT_VectorDrawingCommand() : DT_VectorDrawingCommand(CurrentSceneId()) {}
@@ -105,7 +164,7 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
         if (event.m_type == Event::LayerChanged)
             AppendLayerChange(key, event, drawing, node);
         else
-            Append(key, event, StoreNode(node));
+            AppendWithSnapshot(key, event, node);
         return;
     }
     if (event.m_type == Event::LayerChanged) {
@@ -117,7 +176,7 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
         return;
     }
     if (!AdjustEvents(previous, event, drawing))
-        Append(key, event, StoreNode(node));
+        AppendWithSnapshot(key, event, node);
 }
 
 bool DT_VectorDrawingCommand::AdjustEvents(Journal::iterator previous, const Event& event,
@@ -126,9 +185,11 @@ bool DT_VectorDrawingCommand::AdjustEvents(Journal::iterator previous, const Eve
     if (previous->m_type == Event::LayerChanged) {
         // The erase takes over the node's state from before the command.
         UT_SharedPtr<DB_MemFile> before = previous->m_snapshot;
+        auto colors = previous->m_colors;
         const AS_DrawingKey key = previous->m_key;
         EraseEvent(previous);
         Append(key, event, before);
+        m_journal.back().m_colors = std::move(colors);
         return true;
     }
     if (previous->m_type == Event::NodeCreated && drawing.GetLayerAt(event.m_position)) {
@@ -189,13 +250,26 @@ void DT_VectorDrawingCommand::Append(const AS_DrawingKey& key, const Event& even
     m_journal.push_back(std::move(entry));
 }
 
+void DT_VectorDrawingCommand::AppendWithSnapshot(const AS_DrawingKey& key, const Event& event, const UT_Node& node)
+{
+    Append(key, event, StoreNode(node));
+    auto colors = std::make_shared<std::vector<UT_SharedPtr<GR_Color>>>();
+    DT_VectorDrawingCommandSnapshot::ForEachLayer(node, [&colors](const GR_Layer& layer) {
+        for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
+            colors->push_back(stroke->GetColor(GR_VectorStroke::Side0));
+            colors->push_back(stroke->GetColor(GR_VectorStroke::Side1));
+        }
+    });
+    m_journal.back().m_colors = std::move(colors);
+}
+
 void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const Event& event,
                                                 const GR_VectorDrawingObj& drawing, const UT_Node& node)
 {
     const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
     const GR_Layer* layer = layerNode ? layerNode->GetLayer() : nullptr;
     if (!layer) {
-        Append(key, event, StoreNode(node));
+        AppendWithSnapshot(key, event, node);
         return;
     }
     Append(key, event, nullptr);
@@ -296,15 +370,44 @@ DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
     auto file = std::make_unique<DB_MemFile>();
     CPersistentStore store(*file, true);
     GR_VectorDrawingRecord::StoreNode(node, store);
+    // The node record keeps no serials; the strokes' serials follow it, layer by layer in record order.
+    std::vector<unsigned long long> serials;
+    DT_VectorDrawingCommandSnapshot::ForEachLayer(node, [&serials](const GR_Layer& layer) {
+        for (const GR_VectorStroke* stroke : layer.GetStrokes())
+            serials.push_back(stroke->GetSerial());
+    });
+    store << static_cast<std::uint32_t>(serials.size());
+    for (unsigned long long serial : serials)
+        store << serial;
     file->Reset();
     return file.release();
 }
 
-std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing)
+std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing,
+                                                           const std::vector<UT_SharedPtr<GR_Color>>* colors)
 {
     snapshot.Reset();
     CPersistentStore store(snapshot, true);
     std::unique_ptr<UT_Node> node = GR_VectorDrawingRecord::LoadNode(drawing, store);
+    if (node && snapshot.GetBytesLeft() >= 4) {
+        std::uint32_t count = 0;
+        store >> count;
+        store.CheckBytesLeft(static_cast<std::uint64_t>(count) * 8);
+        std::vector<std::uint64_t> serials(count);
+        for (std::uint64_t& serial : serials) {
+            unsigned long long value = 0;
+            store >> value;
+            serial = value;
+        }
+        // A snapshot whose serials do not fit its layers keeps the new serials from the first that does not.
+        std::size_t next = 0;
+        bool fits = true;
+        DT_VectorDrawingCommandSnapshot::ForEachLayer(*node, [&](GR_Layer& layer) {
+            fits = fits && DT_VectorDrawingCommandSnapshot::GiveSerialsBack(layer, serials, next);
+        });
+    }
+    if (node && colors)
+        DT_VectorDrawingCommandSnapshot::GiveColorsBack(*node, *colors);
     snapshot.Reset();
     return node;
 }
@@ -334,6 +437,11 @@ UT_Command* DT_VectorDrawingCommand::Execute()
     }
     DT_DrawingToolManager* manager = GetToolManager();
     DB_MemFile* selection = manager ? StoreCurrentToolSelection(*manager) : nullptr;
+    // The replay may delete what the current manager's selection holds: the holder lets go now, without reading what
+    // it holds, and keeps its backup. A snapshot restored below adds to the holder, and a later member of the same
+    // undo step takes its snapshot from it: neither may find deleted strokes there.
+    if (DT_DrawingToolManager* current = GetCurrentManager())
+        current->GetSelection().Clear();
     auto redo = std::make_unique<DT_VectorDrawingCommand>(selection, m_context.GetSceneId(), m_toolAware);
     bool first = true;
     for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
@@ -393,7 +501,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
     }
     case Event::NodeErased: {
         std::unique_ptr<UT_Node> node =
-            entry.m_snapshot ? LoadNode(*entry.m_snapshot, drawing) : std::make_unique<UT_Node>();
+            entry.m_snapshot ? LoadNode(*entry.m_snapshot, drawing, entry.m_colors.get()) : std::make_unique<UT_Node>();
         if (!drawing.InsertNodeAt(entry.m_position, *node))
             return;
         UT_Node& inserted = *node.release();
@@ -405,7 +513,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         if (!present || !entry.m_snapshot)
             return;
         redo.AddEvent(drawing, *present, Event(Event::LayerChanged, entry.m_position));
-        std::unique_ptr<UT_Node> before = LoadNode(*entry.m_snapshot, drawing);
+        std::unique_ptr<UT_Node> before = LoadNode(*entry.m_snapshot, drawing, entry.m_colors.get());
         present->AddBefore(*before.release());
         drawing.Erase(present);
         return;

@@ -20,6 +20,7 @@ class AS_DopeSheetObserverInterface;
 class AS_DopeSheetDrawingObj;
 class CPersistentStore;
 class DT_DrawingToolManager;
+class GR_Color;
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
 class UT_Node;
@@ -51,6 +52,10 @@ public:
         UT_NodePosition m_secondPosition;
         // The node as it was before the command; shared between an entry and the erase entry replacing it.
         UT_SharedPtr<DB_MemFile> m_snapshot;
+        // The colour references of the snapshot's strokes, side by side in record order, which its record can only
+        // copy: what the node shared with the strokes of other entries' deltas it shares again when it is put back.
+        // Kept in memory only.
+        std::shared_ptr<const std::vector<UT_SharedPtr<GR_Color>>> m_colors;
         // Of a strokes-changed entry; null until the command is sealed.
         std::shared_ptr<DT_StrokeDelta> m_delta;
         AS_LevelsSelection m_levels;
@@ -101,7 +106,9 @@ public:
     // A node in its stored form, in a new rewound stream; and a new node read from such a stream, which is rewound
     // again so that it can be read any number of times.
     static DB_MemFile* StoreNode(const UT_Node& node);
-    static std::unique_ptr<UT_Node> LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
+    // With the colour references kept beside the snapshot, its strokes share them again.
+    static std::unique_ptr<UT_Node> LoadNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing,
+                                             const std::vector<UT_SharedPtr<GR_Color>>* colors = nullptr);
     // The same for a node of the text tree.
     static std::unique_ptr<UT_Node> LoadTextNode(DB_MemFile& snapshot, GR_VectorDrawingObj& drawing);
     // The entry's drawing in the current scene, made when its cell has no content yet; with restoreCell, the cell
@@ -113,6 +120,8 @@ private:
     bool AdjustEvents(Journal::iterator previous, const Event& event, const GR_VectorDrawingObj& drawing);
     void EraseEvent(Journal::iterator entry);
     void Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot);
+    // Appends the entry with a snapshot of the node and its colour references.
+    void AppendWithSnapshot(const AS_DrawingKey& key, const Event& event, const UT_Node& node);
     // Journals the coming change of a layer node's content: watched stroke by stroke where the node holds a layer,
     // kept whole otherwise.
     void AppendLayerChange(const AS_DrawingKey& key, const Event& event, const GR_VectorDrawingObj& drawing,

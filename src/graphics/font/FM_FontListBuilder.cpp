@@ -12,6 +12,15 @@ bool IsWhiteSpace(char16_t unit)
 // Words that name the regular face. Linux fonts call it "Book" (DejaVu) or "Roman" besides the usual three.
 constexpr std::array<const char16_t*, 5> kRegularWords{u"regular", u"normal", u"plain", u"book", u"roman"};
 
+// Takes the word that names the slanted face out of the words: Linux fonts call it "Oblique" (DejaVu Sans, FreeSans)
+// as often as "Italic", and fontconfig lists those faces under their family.
+bool TakeSlantWord(std::set<UT_String>& words)
+{
+    const bool italic = words.erase(UT_String(u"italic")) > 0;
+    const bool oblique = words.erase(UT_String(u"oblique")) > 0;
+    return italic || oblique;
+}
+
 } // namespace
 
 std::set<UT_String> FM_FontListBuilder::ParseStyle(const UT_String& style)
@@ -49,8 +58,8 @@ bool FM_FontListBuilder::AddFace(const UT_String& family, const UT_String& style
         words.erase(UT_String(std::u16string(regular)));
     if (!words.empty()) {
         if (words.erase(UT_String(u"bold")) > 0)
-            faceStyle = words.erase(UT_String(u"italic")) > 0 ? FontManager::fsBoldItalic : FontManager::fsBold;
-        else if (words.erase(UT_String(u"italic")) > 0)
+            faceStyle = TakeSlantWord(words) ? FontManager::fsBoldItalic : FontManager::fsBold;
+        else if (TakeSlantWord(words))
             faceStyle = FontManager::fsItalic;
         for (const UT_String& word : words) {
             familyKey += u' ';

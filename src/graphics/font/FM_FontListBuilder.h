@@ -8,9 +8,9 @@
 #include <utility>
 
 // Turns the faces the font system lists, each a family and a style name, into the font service's families. The
-// style name's words decide the face: regular (or normal, plain, book, roman) 4, bold 1, italic 2, bold italic 8. Any
-// other word (oblique, condensed, light) makes a family of its own, named after the family with the words appended,
-// so each family has at most four faces.
+// style name's words decide the face: regular (or normal, plain, book, roman) 4, bold 1, italic (or oblique) 2, bold
+// italic 8. Any other word (condensed, light) makes a family of its own, named after the family with the words
+// appended, so each family has at most four faces.
 class FM_FontListBuilder
 {
 public:

@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         DrawingViewFixture::SetUp();
-        Host().drawingViewInFocus = true;
-        for (ToolEnum tool : DT_DrawingToolManager::GetVectorToolOrder())
-            Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, tool);
-        RebuildManager();
+        UseEveryRealVectorTool();
         // A pen of its own: earlier tests leave theirs in the program's one pen style.
         CPenStyle& pen = GR_GlobalPenStyleObservable().GetPenStyle();
         pen = CPenStyle();

@@ -5,6 +5,7 @@
 
 #include "graphics/support/PinnedFonts.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeySequence>
@@ -136,4 +137,69 @@ TEST_F(Journey, UndoingTheTypingOfAWholeTextLeavesNoEmptyBlockBehind)
     app.ChooseMenu({"Edit", "Redo Typing"});
     EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& picture) { return InkWidthRightOf(picture, at) > 0; }))
         << "redo does not bring the text back";
+}
+
+namespace text_settings_journeys {
+
+// The ink of a row of letters typed at the point.
+int InkOfLettersAt(QImage const& shot, QPoint at)
+{
+    return JourneyApp::Count(shot, QRect(at.x() - 2, at.y() - 30, 200, 36), JourneyApp::IsInk);
+}
+
+} // namespace text_settings_journeys
+
+TEST_F(Journey, DejaVuSansTextMadeBoldAndItalicFromTheTextTabStaysSoAfterSavingAndOpening)
+{
+    using namespace text_settings_journeys;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("textTool");
+    ASSERT_TRUE(app.ShowPropertyTab(QStringLiteral("Text")));
+    QPoint const plain = JourneyApp::At(canvas, 0.2, 0.3);
+    app.Click(canvas, plain);
+    ChooseFamily(app, QStringLiteral("DejaVu Sans"));
+    for (int k = 0; k < kLetters; ++k)
+        app.PressKeys(QKeySequence(Qt::Key_M));
+    app.PressKeys(QKeySequence(Qt::Key_Escape));
+
+    // Its oblique faces are its italic: both buttons can be pressed, and show that they are on.
+    QPoint const styled = JourneyApp::At(canvas, 0.2, 0.7);
+    app.Click(canvas, styled);
+    for (char const* style : {"m_boldB", "m_italicB"}) {
+        auto* button = qobject_cast<QAbstractButton*>(JourneyApp::Find(QString::fromLatin1(style), app.PropertyBar()));
+        ASSERT_NE(button, nullptr) << style;
+        ASSERT_TRUE(button->isEnabled()) << style << " is disabled for DejaVu Sans";
+        app.Click(button, button->rect().center());
+        EXPECT_TRUE(button->isChecked()) << style << " does not show that it is on";
+    }
+    for (int k = 0; k < kLetters; ++k)
+        app.PressKeys(QKeySequence(Qt::Key_M));
+    app.PressKeys(QKeySequence(Qt::Key_Escape));
+    QImage shown;
+    ASSERT_TRUE(app.ShowsSoon(
+        canvas,
+        [&](QImage const& picture) {
+            int const regular = InkOfLettersAt(picture, plain);
+            return regular > 0 && InkOfLettersAt(picture, styled) > regular * 6 / 5;
+        },
+        &shown))
+        << "the bold italic letters are no heavier than the regular ones";
+
+    app.AnswerFileDialog(app.HomeFile("Styled"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+    app.Start({app.HomeFile("Styled.qdpd").GetUTF8Path()});
+    int const before = InkOfLettersAt(shown, styled);
+    QImage reopened;
+    EXPECT_TRUE(app.ShowsSoon(
+        app.Canvas(),
+        [&](QImage const& picture) {
+            int const ink = InkOfLettersAt(picture, styled);
+            return ink >= before - before / 20 && ink <= before + before / 20;
+        },
+        &reopened))
+        << "bold italic ink before " << before << ", after opening again " << InkOfLettersAt(reopened, styled);
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }

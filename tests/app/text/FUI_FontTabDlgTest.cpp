@@ -334,3 +334,17 @@ TEST_F(FontPanel, AnUnknownAlignmentShowsLeftButIsKept)
     EXPECT_EQ(m_panel->GetAlignment(), 1);
     EXPECT_FALSE(Control<QToolButton>("m_leftB")->isChecked());
 }
+
+TEST_F(FontPanel, TheDefaultFamilyOffersItsBoldAndObliqueFaces)
+{
+    // DejaVu Sans names its slanted faces "Oblique": they are its italic, not a family of their own.
+    Choose("DejaVu Sans");
+    EXPECT_EQ(Styles(), (std::vector<bool>{false, false, true, true}));
+    unsigned id = 0;
+    EXPECT_NE(FontManager::getDicoIndex(UT_String("DejaVu Sans oblique"), id), 0u);
+    Click(Bold());
+    Click(Italic());
+    EXPECT_EQ(Styles(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(FUI_GlobalFontPropObservable().m_bold);
+    EXPECT_TRUE(FUI_GlobalFontPropObservable().m_italic);
+}

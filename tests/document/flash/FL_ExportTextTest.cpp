@@ -399,7 +399,7 @@ TEST_F(ExportTextTest, GlyphOutlinesReadBackAsFreeTypeDrawsThemInA1024UnitEm)
         {{"DejaVu Sans", 24, false, false, false}, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
         {{"DejaVu Sans", 24, true, false, false}, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
         {{"FreeSans", 36, false, false, false}, "/usr/share/fonts/opentype/freefont/FreeSans.otf"},
-        {{"FreeSans oblique", 12, false, false, false}, "/usr/share/fonts/opentype/freefont/FreeSansOblique.otf"},
+        {{"FreeSans", 12, false, true, false}, "/usr/share/fonts/opentype/freefont/FreeSansOblique.otf"},
     };
     std::u16string const characters = u"gOA";
     for (Case const& c : cases) {
@@ -482,14 +482,16 @@ TEST_F(ExportTextTest, AdvancesAndKerningAreTheFontServicesInMovieUnits)
 
 TEST_F(ExportTextTest, AStyleTheFontLacksIsReportedForEachNewRunAndGlyphAndDrawnInTheStyleItHas)
 {
-    // The pinned DejaVu Sans has regular and bold faces only.
+    // The pinned DejaVu Sans ExtraLight has a regular face only.
     ExportTextFormat italic;
+    italic.family = "DejaVu Sans extralight";
     italic.italic = true;
     ExportTextFormat bold;
+    bold.family = italic.family;
     bold.bold = true;
     AS_DopeSheetDrawingObj* const slanted = Entry(u"aba", kExportTextRed, false, italic);
     AS_DopeSheetDrawingObj* const heavy = Entry(u"aba", kExportTextRed, false, bold);
-    std::string const line = "Font DejaVu Sans, style 2 not available\n";
+    std::string const line = "Font DejaVu Sans extralight, style 2 not available\n";
     struct Step
     {
         AS_DopeSheetDrawingObj* drawing;
@@ -513,12 +515,10 @@ TEST_F(ExportTextTest, AStyleTheFontLacksIsReportedForEachNewRunAndGlyphAndDrawn
     ExportTextBox const ours = ExportTextGlyphBox(*font->getGlyph(u'a'));
     // The glyph is drawn in the face the font service chose instead.
     FontManager::FontStyle_ chosen = FontManager::fsItalic;
-    FontManager::fixFontStyle(TextTestSupport::FontId("DejaVu Sans"), chosen);
-    ASSERT_TRUE(chosen == FontManager::fsRegular || chosen == FontManager::fsBold) << chosen;
+    FontManager::fixFontStyle(TextTestSupport::FontId("DejaVu Sans extralight"), chosen);
+    ASSERT_EQ(chosen, FontManager::fsRegular);
     ExportTextBox const face =
-        ExportTextFreeTypeBox(chosen == FontManager::fsBold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              u'a');
+        ExportTextFreeTypeBox("/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf", u'a');
     EXPECT_NEAR(ours.xmin, face.xmin, 1.0) << ours << face;
     EXPECT_NEAR(ours.xmax, face.xmax, 1.0) << ours << face;
     EXPECT_NEAR(ours.ymin, face.ymin, 1.0) << ours << face;

@@ -56,9 +56,18 @@ TEST(FontListBuilder, StyleWordsMakeFacesAndFamilies)
          {{"A", "Bold"}, {"A", "Italic"}, {"A", "Bold Italic"}, {"B", "italic bold"}},
          {{"A", 1 | 2 | 8}, {"B", 8}}},
         {"bold beside regular", {{"A", "Regular Bold"}}, {{"A", 1}}},
-        {"another word makes a family of its own",
+        {"oblique is the italic face of its family",
          {{"FreeSans", "Regular"}, {"FreeSans", "Oblique"}, {"FreeSans", "Bold Oblique"}},
-         {{"FreeSans", 4}, {"FreeSans oblique", 5}}},
+         {{"FreeSans", 4 | 2 | 8}}},
+        {"the faces of DejaVu Sans",
+         {{"DejaVu Sans", "Book"},
+          {"DejaVu Sans", "Bold"},
+          {"DejaVu Sans", "Oblique"},
+          {"DejaVu Sans", "Bold Oblique"}},
+         {{"DejaVu Sans", 15}}},
+        {"another word makes a family of its own",
+         {{"DejaVu Sans", "Condensed Oblique"}, {"DejaVu Sans", "ExtraLight"}},
+         {{"DejaVu Sans condensed", 2}, {"DejaVu Sans extralight", 4}}},
         {"words are appended in order, lower case",
          {{"Z", "Light Condensed"}, {"Z", "Condensed Bold"}},
          {{"Z condensed light", 4}, {"Z condensed", 1}}},
@@ -85,7 +94,7 @@ TEST(FontListBuilder, TheDictionaryKeysTheLowerCaseFamilyAndStyle)
         Build({{"FreeSans", "Regular"}, {"FreeSans", "Bold Oblique"}, {"FreeSans", "Regular"}});
     const FM_FontListBuilder::Dictionary expected{
         {{UT_String("freesans"), 4u}, 2u},
-        {{UT_String("freesans oblique"), 1u}, 1u},
+        {{UT_String("freesans"), 8u}, 1u},
     };
     // The later of two faces with the same key and style serves it.
     EXPECT_EQ(builder.GetDictionary(), expected);

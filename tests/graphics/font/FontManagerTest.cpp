@@ -154,8 +154,7 @@ TEST_F(FontService, ListsThePinnedFamiliesWithTheirStyles)
     FontManager::getAvailableFonts(fonts);
     ASSERT_NE(fonts, nullptr);
     const std::vector<std::pair<const char*, unsigned>> expected{
-        {"DejaVu Sans", 5}, {"DejaVu Sans Mono", 5}, {"FreeMono", 5},   {"FreeMono oblique", 5},
-        {"FreeSans", 5},    {"FreeSans oblique", 5}, {"FreeSerif", 15},
+        {"DejaVu Sans", 15}, {"DejaVu Sans Mono", 15}, {"FreeMono", 15}, {"FreeSans", 15}, {"FreeSerif", 15},
     };
     for (const auto& [name, styles] : expected) {
         const unsigned id = FontId(name);
@@ -176,7 +175,7 @@ TEST_F(FontService, IdsAreListIndicesAndAddedFamiliesFollow)
     const std::size_t systemFamilies = fonts->size();
     EXPECT_EQ(FontManager::addFont(UT_String("Missing Family"), 15), 1u);
     EXPECT_EQ(FontManager::addFont(UT_String("Missing Family"), 15), 0u);
-    EXPECT_EQ(FontManager::addFont(UT_String("DejaVu Sans"), 15), 1u) << "another style set is another entry";
+    EXPECT_EQ(FontManager::addFont(UT_String("DejaVu Sans"), 5), 1u) << "another style set is another entry";
     EXPECT_EQ(fonts->size(), systemFamilies + 2);
     EXPECT_EQ(FontId("Missing Family"), systemFamilies);
     EXPECT_LT(FontId("DejaVu Sans"), systemFamilies) << "the first entry of a name keeps being found";
@@ -190,6 +189,9 @@ TEST_F(FontService, IdsAreListIndicesAndAddedFamiliesFollow)
 TEST_F(FontService, ResultCodes)
 {
     const unsigned sans = FontId("DejaVu Sans");
+    // Listed with a bold face only: the font system serves none of its faces.
+    FontManager::addFont(UT_String("Bold Only"), FontManager::fsBold);
+    const unsigned boldOnly = FontId("Bold Only");
     const unsigned outOfRange = 100000;
     GR_Box2d box;
     FontManager::GlyphInfo info;
@@ -209,17 +211,17 @@ TEST_F(FontService, ResultCodes)
         {"box", FontManager::getCharBox(sans, FontManager::fsRegular, 'a', box), 0},
         {"box, any case of the name", FontManager::getCharBox(UT_String("DEJAVU SANS"), FontManager::fsBold, 'a', box),
          0},
-        {"box of a face the family lacks", FontManager::getCharBox(sans, FontManager::fsItalic, 'a', box), 1},
+        {"box of a face the family lacks", FontManager::getCharBox(boldOnly, FontManager::fsItalic, 'a', box), 1},
         {"box of an id out of range", FontManager::getCharBox(outOfRange, FontManager::fsRegular, 'a', box), 14},
         {"outline of an unknown family",
          FontManager::getChar(UT_String("Nothing"), FontManager::fsRegular, 'a', begin, end), 1},
         {"advance", FontManager::getGlyphInfo(sans, FontManager::fsRegular, 'a', info), 0},
         {"metrics", FontManager::getFontInfo(sans, FontManager::fsRegular, sizeMetrics, genMetrics), 0},
         {"metrics of a face the family lacks",
-         FontManager::getFontInfo(sans, FontManager::fsBoldItalic, sizeMetrics, genMetrics), 1},
+         FontManager::getFontInfo(boldOnly, FontManager::fsBoldItalic, sizeMetrics, genMetrics), 1},
         {"kerning", FontManager::getKerning(sans, FontManager::fsRegular, 'A', 'V', 72, h, v), 0},
-        {"kerning of a face the family lacks", FontManager::getKerning(sans, FontManager::fsItalic, 'A', 'V', 72, h, v),
-         1},
+        {"kerning of a face the family lacks",
+         FontManager::getKerning(boldOnly, FontManager::fsItalic, 'A', 'V', 72, h, v), 1},
         {"kerning of an id out of range",
          FontManager::getKerning(outOfRange, FontManager::fsRegular, 'A', 'V', 72, h, v), 14},
     };
@@ -239,7 +241,7 @@ TEST_F(FontService, FixFontStyleFindsTheNearestFaceTheFamilyHas)
     };
     const std::vector<Case> cases{
         {"FreeSerif", 1, 0, 1},   {"FreeSerif", 8, 0, 8},   {"DejaVu Sans", 4, 0, 4}, {"DejaVu Sans", 1, 0, 1},
-        {"DejaVu Sans", 2, 0, 1}, {"DejaVu Sans", 8, 0, 1}, {"DejaVu Sans", 3, 0, 4}, {"dejavu sans", 4, 12, 4},
+        {"DejaVu Sans", 2, 0, 2}, {"DejaVu Sans", 8, 0, 8}, {"DejaVu Sans", 3, 0, 4}, {"dejavu sans", 4, 12, 4},
         {"Unlisted", 4, 12, 4},   {"Nowhere", 2, 12, 2},
     };
     for (const Case& c : cases) {

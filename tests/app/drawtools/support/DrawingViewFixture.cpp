@@ -22,6 +22,14 @@ void DrawingViewFixture::RebuildManager()
     Manager().SetDrawingView(&m_attached->view);
 }
 
+void DrawingViewFixture::UseEveryRealVectorTool()
+{
+    Host().drawingViewInFocus = true;
+    for (ToolEnum tool : DT_DrawingToolManager::GetVectorToolOrder())
+        Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, tool);
+    RebuildManager();
+}
+
 void DrawingViewFixture::TearDown()
 {
     Manager().SetDrawingView(nullptr);

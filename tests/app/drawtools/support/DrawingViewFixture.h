@@ -25,6 +25,8 @@ protected:
     canvas_test::FakeWindow& Window() { return m_attached->window; }
     // Builds a new manager (after the test registered more stubs) and attaches it to the view.
     void RebuildManager();
+    // The drawing view in focus with every tool the application registers in the vector context, under a new manager.
+    void UseEveryRealVectorTool();
 
     // A mouse drag: press at the first point, a move to each further point, release at the last.
     void MouseDrag(std::vector<QPoint> const& points, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
