@@ -2,7 +2,8 @@
 // copied in the tree and pasted there make two rows that last after the libraries are saved; the template made so
 // shows in the preview, and pasted into the scene it becomes a column of the exposure sheet that lasts after the
 // project is saved and opened again. A shipped template shows its ink and fills in its icon and the preview, where
-// it plays, as a sound of the library does. A template of an element pasted back keeps the element's exposure.
+// it plays, as a sound of the library does. A template of an element pasted back keeps the element's exposure. A
+// shipped template dropped on the exposure sheet's header or at a column's edge adds its columns in one undo step.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "PointerDragSupport.h"
