@@ -147,6 +147,22 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // The column header takes drops as well: forwarded to the grid, which puts them in there as new columns at the
+    // column under the pointer (after the last one right of it).
+    class HeaderDropReceiver : public DD_DropReceiver
+    {
+    public:
+        explicit HeaderDropReceiver(DS_DopeSheetGrid& grid) : m_grid(grid) {}
+        DD_DropMode DragEnter(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override;
+        DD_DropMode DragOver(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) override;
+        void DragLeave() override;
+        bool DropObject(const DD_DropMode& mode, DD_DragObject& payload) override;
+        int CanRenderWith(const DD_DragObjectDescriptor& descriptor) const override;
+
+    private:
+        DS_DopeSheetGrid& m_grid;
+    };
+
     void CreateMenus();
     bool FilterHeaderEvent(QObject* header, QEvent* event);
     void BeginExposureDrag(int row, int col);
@@ -164,6 +180,7 @@ private:
     void HideDropIndicator();
     void SetDropIndicator(const QRect& contentsRect);
     DD_DropMode DropModeAt(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor) const;
+    DD_DropMode EnterDrag(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor, bool onHeader);
     int VisibleColumnCount() const { return static_cast<int>(m_targetCodes.size() / 3); }
 
     DS_DopeSheetGridModel* m_model;
@@ -209,6 +226,9 @@ private:
     bool m_internalDrag = false;
     QRect m_dropRect;
     bool m_dropIndicatorShown = false;
+    // The drag is over the column header, not the cells.
+    bool m_dropOnHeader = false;
+    HeaderDropReceiver m_headerDrop{*this};
 
     QMenu* m_elementMenu = nullptr;
     QMenu* m_elementTopMenu = nullptr;

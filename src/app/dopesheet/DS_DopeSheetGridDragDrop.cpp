@@ -53,6 +53,35 @@ void DS_DopeSheetGrid::RegisterDropTypes()
     AddSupportedObject(DD_DragImageFileDescriptor::s_pObjectType);
     AddSupportedObject(DD_DragMovieFileDescriptor::s_pObjectType);
     ConnectTo(DD_QtComponent(viewport()));
+    m_headerDrop.ConnectTo(DD_QtComponent(horizontalHeader()->viewport()));
+}
+
+DD_DropMode DS_DopeSheetGrid::HeaderDropReceiver::DragEnter(const DD_DragMessage& message,
+                                                            const DD_DragObjectDescriptor& descriptor)
+{
+    return m_grid.EnterDrag(message, descriptor, true);
+}
+
+DD_DropMode DS_DopeSheetGrid::HeaderDropReceiver::DragOver(const DD_DragMessage& message,
+                                                           const DD_DragObjectDescriptor& descriptor)
+{
+    m_grid.m_dropOnHeader = true;
+    return m_grid.CanDrop(message, descriptor);
+}
+
+void DS_DopeSheetGrid::HeaderDropReceiver::DragLeave()
+{
+    m_grid.DragLeave();
+}
+
+bool DS_DopeSheetGrid::HeaderDropReceiver::DropObject(const DD_DropMode& mode, DD_DragObject& payload)
+{
+    return m_grid.DropObject(mode, payload);
+}
+
+int DS_DopeSheetGrid::HeaderDropReceiver::CanRenderWith(const DD_DragObjectDescriptor& descriptor) const
+{
+    return m_grid.CanRenderWith(descriptor);
 }
 
 // --- the drag of selected cells ----------------------------------------------------------------------------------
@@ -86,9 +115,16 @@ bool DS_DopeSheetGrid::StartCellDrag(const QPoint& viewportPoint)
 
 DD_DropMode DS_DopeSheetGrid::DragEnter(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor)
 {
+    return EnterDrag(message, descriptor, false);
+}
+
+DD_DropMode DS_DopeSheetGrid::EnterDrag(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor,
+                                        bool onHeader)
+{
     namespace parts = DS_DopeSheetGridDragDropParts;
+    m_dropOnHeader = onHeader;
     m_autoScrollHorizontal = true;
-    m_autoScrollVertical = true;
+    m_autoScrollVertical = !onHeader;
     StartAutoScroll();
     m_dropIndicatorShown = true;
     m_levelDrag = false;
@@ -120,6 +156,7 @@ DD_DropMode DS_DopeSheetGrid::DragEnter(const DD_DragMessage& message, const DD_
 
 DD_DropMode DS_DopeSheetGrid::DragOver(const DD_DragMessage& message, const DD_DragObjectDescriptor& descriptor)
 {
+    m_dropOnHeader = false;
     return CanDrop(message, descriptor);
 }
 
@@ -134,7 +171,8 @@ DD_DropMode DS_DopeSheetGrid::CanDrop(const DD_DragMessage& message, const DD_Dr
     const QPoint point(message.GetX(), message.GetY());
     const int top = verticalOffset();
     const int bottom = top + viewport()->height();
-    m_dropFrame = rowAt(point.y());
+    // Over the header the new columns start at the first frame.
+    m_dropFrame = m_dropOnHeader ? 0 : rowAt(point.y());
     const int row = std::max(0, m_dropFrame);
     const int hovered = columnAt(point.x());
     const int columns = GetColumnCount();
@@ -148,7 +186,7 @@ DD_DropMode DS_DopeSheetGrid::CanDrop(const DD_DragMessage& message, const DD_Dr
     } else {
         const QRect hoveredRect = ContentsCellRect(row, hovered);
         const QPoint contents = point + ContentsOffset();
-        if (contents.x() < hoveredRect.left() + kNewColumnsZone) {
+        if (m_dropOnHeader || contents.x() < hoveredRect.left() + kNewColumnsZone) {
             m_dropAsNewColumns = true;
             m_dropColumn = AS_COVisIdx(parts::kGroup, hovered);
             SetDropIndicator(QRect(QPoint(hoveredRect.left(), top), QPoint(hoveredRect.left() + 2, bottom)));

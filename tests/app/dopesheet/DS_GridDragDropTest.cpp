@@ -9,6 +9,7 @@
 #include "document/media/MMX_SoundBuffer.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCellIterator.h"
+#include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
@@ -25,11 +26,14 @@
 #include "foundation/support/ScratchHome.h"
 #include "uikit/dragdrop/DD_DragSource.h"
 #include "uikit/dragdrop/DD_NativeDragSource.h"
+#include "uikit/dragdrop/DD_QtDragStream.h"
 #include "uikit/dragdrop/DD_QtDropReceiver.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -614,4 +618,59 @@ TEST_F(DS_GridDragDropTest, ScrollingToAnElementMovesTheCurrentCellUnlessItHasNo
     EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentLevelIdx(DS_GridDragDropTestParts::kGroup).GetIndex(), scan);
     grid.WQScrollToLevel(nullptr, order.GetIdxFromLevelId(Peg().GetLevelId()));
     EXPECT_EQ(grid.currentIndex(), grid.model()->index(6, scan));
+}
+
+namespace DS_GridDragDropTestParts {
+
+// The private drag format offering copy and move, as another window's drag brings it over a widget.
+std::unique_ptr<QMimeData> MimeOf(const DD_DragObject& payload)
+{
+    auto mime = std::make_unique<QMimeData>();
+    mime->setData(QString::fromLatin1(DD_QtDragStream::kMimeType),
+                  DD_QtDragStream::Write(DD_DropMode(true, false, false), payload));
+    return mime;
+}
+
+} // namespace DS_GridDragDropTestParts
+
+// Cells dragged over the column header go in as new columns at the column under the pointer (after the last one right
+// of it), from the first frame, whatever the row under the pointer would be: the header takes the drop itself.
+TEST_F(DS_GridDragDropTest, CellsDroppedOnTheColumnHeaderGoInAsNewColumnsThereFromTheFirstFrame)
+{
+    DS_DopeSheetGrid& grid = *SheetGrid();
+    QHeaderView& header = *grid.horizontalHeader();
+    QWidget* const target = header.viewport();
+    const auto nameAt = [](const AS_DrawingLevelObj& level, unsigned frame) {
+        const AS_DopeSheetDrawingObj* drawing = level.GetDrawing(frame);
+        return drawing ? drawing->GetNameSuffix().ToQString().toStdString() : std::string("-");
+    };
+    for (const bool rightOfTheLast : {false, true}) {
+        SCOPED_TRACE(rightOfTheLast ? "right of the last column" : "over the ink column");
+        const int ink = ColumnOf(Ink());
+        const int last = VisibleColumns() - 1;
+        const int column = rightOfTheLast ? last + 1 : ink;
+        const int x = rightOfTheLast ? header.sectionViewportPosition(last) + header.sectionSize(last) + 10
+                                     : header.sectionViewportPosition(ink) + header.sectionSize(ink) / 2;
+        ASSERT_LT(x, target->width());
+        const QPoint point(x, header.height() / 2);
+        const std::unique_ptr<DD_DragObject> cells = CellsOf(2, ink, 3, ink);
+        const std::unique_ptr<QMimeData> mime = DS_GridDragDropTestParts::MimeOf(*cells);
+        const int before = VisibleColumns();
+        QDragEnterEvent enter(point, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        EXPECT_TRUE(grid.IsDropAsNewColumns());
+        EXPECT_EQ(grid.GetDropColumn().GetIndex(), column);
+        EXPECT_EQ(grid.GetDropFrame(), 0);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        ASSERT_EQ(VisibleColumns(), before + 1);
+        const auto* copy = dynamic_cast<const AS_DrawingLevelObj*>(
+            Scene().GetSPCompositionOrder()->GetLevelVisiblePtr(DS_GridDragDropTestParts::kGroup, column));
+        ASSERT_NE(copy, nullptr);
+        // Frames 2 and 3 of the ink land at frames 0 and 1.
+        EXPECT_EQ(nameAt(*copy, 0), nameAt(Ink(), 2));
+        EXPECT_EQ(nameAt(*copy, 1), nameAt(Ink(), 3));
+        EXPECT_FALSE(grid.IsDropIndicatorShown());
+    }
 }

@@ -2,7 +2,8 @@
 // copied in the tree and pasted there make two rows that last after the libraries are saved; the template made so
 // shows in the preview, and pasted into the scene it becomes a column of the exposure sheet that lasts after the
 // project is saved and opened again. A shipped template shows its ink and fills in its icon and the preview, where
-// it plays, as a sound of the library does. A template of an element pasted back keeps the element's exposure.
+// it plays, as a sound of the library does. A template of an element pasted back keeps the element's exposure. A
+// shipped template dropped on the exposure sheet's header or at a column's edge adds its columns in one undo step.
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "PointerDragSupport.h"
@@ -10,19 +11,24 @@
 #include "app/library/TB_LeftTreeCtrl.h"
 #include "app/library/TB_PreviewCtrl.h"
 #include "app/library/TB_RightListCtrl.h"
+#include "app/shell/QDSDocument.h"
 #include "document/library/TB_TemplateMgr.h"
 #include "document/media/MMX_AudioOutput.h"
+#include "document/scene/CAnimationSetObj.h"
 #include "document/support/MMX_ManualAudioOutput.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/preferences/PR_Preferences.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -409,6 +415,19 @@ bool IsRedFill(QColor const& colour)
     return colour.red() > 180 && colour.green() < 90 && colour.blue() < 90;
 }
 
+// The library the build wrote, where an installed program finds it beside itself, for the journey's length.
+struct ShippedLibrary
+{
+    PL_FileSpec installed = TB_TemplateMgr::GetResourceCatalog();
+    ShippedLibrary()
+    {
+        TB_TemplateMgr::SetResourceCatalog(PL_FileSpec(QD_SHIPPED_TEMPLATES_DIR "/Quen Dala Templates.qdc"));
+    }
+    ~ShippedLibrary() { TB_TemplateMgr::SetResourceCatalog(installed); }
+    ShippedLibrary(ShippedLibrary const&) = delete;
+    ShippedLibrary& operator=(ShippedLibrary const&) = delete;
+};
+
 // The shipped library's row of that name, its folder chosen in the tree; null after reporting why.
 TB_RightListCtrlItem* ShippedRow(JourneyApp& app, QString const& name)
 {
@@ -434,14 +453,7 @@ TB_RightListCtrlItem* ShippedRow(JourneyApp& app, QString const& name)
 TEST_F(Journey, AShippedTemplateShowsItsInkAndFillsInTheIconAndThePreviewAndPlays)
 {
     using namespace LibraryContentsJourneysDetail;
-    // The library the build wrote, where an installed program finds it beside itself.
-    PL_FileSpec const installed = TB_TemplateMgr::GetResourceCatalog();
-    TB_TemplateMgr::SetResourceCatalog(PL_FileSpec(QD_SHIPPED_TEMPLATES_DIR "/Quen Dala Templates.qdc"));
-    struct Restore
-    {
-        PL_FileSpec catalog;
-        ~Restore() { TB_TemplateMgr::SetResourceCatalog(catalog); }
-    } const restore{installed};
+    ShippedLibrary const shipped;
     app.Start();
     ASSERT_NE(ShippedRow(app, QStringLiteral("Bouncing Ball")), nullptr);
 
@@ -565,4 +577,93 @@ TEST_F(Journey, ATemplateOfAnElementPastedBackKeepsItsExposure)
     })) << "the columns show "
         << ::testing::PrintToString(shown)
         << (JourneyApp::Keep(JourneyApp::Rendered(grid), QStringLiteral("pasted")), "");
+}
+
+namespace LibraryContentsJourneysDetail {
+
+// Moves the window where it leaves the area clear: right of it, below, left or above, the first place that fits.
+void MoveClearOf(QWidget* window, QRect const& clear)
+{
+    QRect const screen = window->screen()->availableGeometry();
+    QSize const size = window->frameGeometry().size();
+    std::vector<QPoint> const places = {{clear.right() + 8, screen.top()},
+                                        {screen.left(), clear.bottom() + 8},
+                                        {clear.left() - size.width() - 8, screen.top()},
+                                        {screen.left(), clear.top() - size.height() - 8}};
+    QPoint place = screen.bottomRight() - QPoint(size.width(), size.height());
+    for (QPoint const& candidate : places) {
+        if (screen.contains(QRect(candidate, size))) {
+            place = candidate;
+            break;
+        }
+    }
+    window->move(place);
+    JourneyApp::Settle([&] { return window->frameGeometry().topLeft() == place; }, 3000);
+}
+
+// A place of the exposure sheet to drop on: the widget the pointer is over there and the point in it.
+struct DropPlace
+{
+    QString name;
+    QWidget* widget;
+    QPoint point;
+};
+
+} // namespace LibraryContentsJourneysDetail
+
+// The shipped ball dragged from the browser onto a column's header, onto the header right of the last column and onto
+// the cells at a column's left edge goes in as its levels, new columns there. Each drop is one undo step named after
+// the drop from the library, and one Undo takes its columns away again.
+TEST_F(Journey, AShippedTemplateDroppedOnTheSheetsHeaderOrAtAColumnAddsItsLevelsUndoneInOneStep)
+{
+    using namespace LibraryContentsJourneysDetail;
+    ShippedLibrary const shipped;
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(ShippedRow(app, QStringLiteral("Bouncing Ball")), nullptr);
+    QWidget* browser = Tree()->window();
+    MoveClearOf(browser, QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()));
+    app.Activate(Tree());
+    UT_UndoRedoManager& history = *app.Application().GetWorkingDoc()->GetAnimationSet()->GetUndoRedoManager();
+
+    QHeaderView* header = grid->horizontalHeader();
+    int const last = exposure_sheet_support::Columns(grid) - 1;
+    int const afterLast = header->sectionViewportPosition(last) + header->sectionSize(last) + 20;
+    std::vector<DropPlace> places = {
+        {QStringLiteral("the first column's header"), header->viewport(),
+         QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2, header->height() / 2)},
+        {QStringLiteral("the first column's cells at its left edge"), grid->viewport(),
+         exposure_sheet_support::CellRect(grid, 2, 0).topLeft() + QPoint(3, 4)}};
+    if (afterLast < header->viewport()->width())
+        places.push_back({QStringLiteral("the header right of the last column"), header->viewport(),
+                          QPoint(afterLast, header->height() / 2)});
+    for (DropPlace const& place : places) {
+        SCOPED_TRACE(place.name.toStdString());
+        TB_RightListCtrlItem* const ball = RowEndingWith(QStringLiteral("Bouncing Ball"));
+        ASSERT_NE(ball, nullptr);
+        QListWidget* icons = List()->IconView();
+        QPoint const from = icons->viewport()->mapToGlobal(icons->visualItemRect(ball->IconItem()).center());
+        QPoint const to = place.widget->mapToGlobal(place.point);
+        ASSERT_EQ(QApplication::widgetAt(to), place.widget) << "the place is covered";
+        int const before = exposure_sheet_support::Columns(grid);
+        std::size_t const undos = history.GetUndoCount();
+
+        pointer_drag_support::DragWithThePointer(from, to);
+        // The library's drag closes its undo step when the button has gone up and the drop is done.
+        EXPECT_TRUE(JourneyApp::Settle([&] { return history.GetUndoCount() != undos; }, 10000))
+            << "the drop left no undo step";
+        EXPECT_TRUE(JourneyApp::Settle([&] { return exposure_sheet_support::Columns(grid) > before; }))
+            << "the sheet shows " << exposure_sheet_support::Columns(grid) << " columns, as before"
+            << (JourneyApp::Keep(app.Shot(grid), QStringLiteral("dropped")), "");
+        EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the drop is not one undo step";
+        EXPECT_EQ(app.Action("undo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo Copy from Library"));
+
+        app.ChooseMenu({"Edit", "Undo Copy from Library"});
+        EXPECT_TRUE(JourneyApp::Settle([&] { return exposure_sheet_support::Columns(grid) == before; }))
+            << "one Undo left " << exposure_sheet_support::Columns(grid) << " columns of " << before;
+        EXPECT_EQ(history.GetUndoCount(), undos);
+        app.Activate(Tree());
+    }
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
