@@ -5,6 +5,7 @@
 #include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
@@ -57,6 +58,8 @@ AS_DopeSheetLevelObj* BuildLevel(CDopeSheetObj& scene, AS_DopeSheetLevelType kin
         }
         return camera;
     }
+    case kMediaLinkLevelType:
+        return AS_MediaLinkLevelObj::BuildLevel(name, id);
     default:
         return nullptr;
     }

@@ -667,3 +667,105 @@ TEST_F(Journey, AShippedTemplateDroppedOnTheSheetsHeaderOrAtAColumnAddsItsLevels
     }
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
+
+namespace LibraryContentsJourneysDetail {
+
+// A column to drop the shipped ball on, and the name of the undo step the drop makes there.
+struct CellDrop
+{
+    QString name;
+    char const* newColumn; // the button that adds the column; null: the new scene's drawing column
+    QString step;
+};
+
+// The eight drawings of the ball from the fourth row on, where it is dropped.
+constexpr int kDropRow = 3;
+std::string const kNoCells(14, '-');
+std::string const kBallFromTheDropRow = "---xxxxxxxx---";
+
+// The first `rows` cells of every column, as CellsShowingText reads them.
+std::vector<std::string> ColumnsShowing(QTableView* grid, int rows)
+{
+    std::vector<std::string> shown;
+    for (int column = 0; column < exposure_sheet_support::Columns(grid); ++column)
+        shown.push_back(exposure_sheet_support::CellsShowingText(grid, column, rows));
+    return shown;
+}
+
+} // namespace LibraryContentsJourneysDetail
+
+// The shipped ball dropped on a cell: on the drawing column its drawings fill the cells from there on, on a media
+// column it is linked there as a clip. No column is added; each drop is one undo step named after what it did, one
+// Undo takes it away and Redo brings it back; saved and opened again, both columns keep the ball.
+TEST_F(Journey, AShippedTemplateDroppedOnACellFillsADrawingColumnOrIsLinkedInAMediaColumn)
+{
+    using namespace LibraryContentsJourneysDetail;
+    ShippedLibrary const shipped;
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(ShippedRow(app, QStringLiteral("Bouncing Ball")), nullptr);
+    MoveClearOf(Tree()->window(), QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()));
+    UT_UndoRedoManager& history = *app.Application().GetWorkingDoc()->GetAnimationSet()->GetUndoRedoManager();
+    int const rows = int(kNoCells.size());
+
+    std::vector<CellDrop> const drops = {
+        {QStringLiteral("the drawing column's cell"), nullptr, QStringLiteral("Copy from Library")},
+        {QStringLiteral("a media column's cell"), "addMediaElement", QStringLiteral("Link from Library")}};
+    for (CellDrop const& drop : drops) {
+        SCOPED_TRACE(drop.name.toStdString());
+        if (drop.newColumn) {
+            ASSERT_TRUE(exposure_sheet_support::AddColumnWithButton(app, grid, drop.newColumn));
+        }
+        // A new column comes in at the current one and is current.
+        int const column = drop.newColumn ? grid->currentIndex().column() : 0;
+        ASSERT_EQ(exposure_sheet_support::CellsShowingText(grid, column, rows), kNoCells);
+        int const columns = exposure_sheet_support::Columns(grid);
+        std::size_t const undos = history.GetUndoCount();
+        app.Activate(Tree());
+        QListWidget* icons = List()->IconView();
+        QPoint const from = icons->viewport()->mapToGlobal(
+            icons->visualItemRect(RowEndingWith(QStringLiteral("Bouncing Ball"))->IconItem()).center());
+        QPoint const to =
+            grid->viewport()->mapToGlobal(exposure_sheet_support::CellRect(grid, kDropRow, column).center());
+        ASSERT_EQ(QApplication::widgetAt(to), grid->viewport()) << "the cell is covered";
+
+        pointer_drag_support::DragWithThePointer(from, to);
+        // The library's drag closes its undo step when the button has gone up and the drop is done.
+        EXPECT_TRUE(JourneyApp::Settle([&] { return history.GetUndoCount() != undos; }, 10000))
+            << "the drop left no undo step";
+        EXPECT_TRUE(JourneyApp::Settle([&] {
+            return exposure_sheet_support::CellsShowingText(grid, column, rows) == kBallFromTheDropRow;
+        })) << "the column shows "
+            << exposure_sheet_support::CellsShowingText(grid, column, rows)
+            << (JourneyApp::Keep(JourneyApp::Rendered(grid), QStringLiteral("dropped")), "");
+        EXPECT_EQ(exposure_sheet_support::Columns(grid), columns);
+        EXPECT_EQ(history.GetUndoCount(), undos + 1) << "the drop is not one undo step";
+        EXPECT_EQ(app.Action("undo")->text().remove(QLatin1Char('&')), QStringLiteral("Undo ") + drop.step);
+
+        app.ChooseMenu({QStringLiteral("Edit"), QStringLiteral("Undo ") + drop.step});
+        EXPECT_TRUE(JourneyApp::Settle([&] {
+            return exposure_sheet_support::CellsShowingText(grid, column, rows) == kNoCells;
+        })) << "after one Undo the column shows "
+            << exposure_sheet_support::CellsShowingText(grid, column, rows);
+        EXPECT_EQ(history.GetUndoCount(), undos);
+        app.ChooseMenu({QStringLiteral("Edit"), QStringLiteral("Redo ") + drop.step});
+        EXPECT_TRUE(JourneyApp::Settle([&] {
+            return exposure_sheet_support::CellsShowingText(grid, column, rows) == kBallFromTheDropRow;
+        })) << "after Redo the column shows "
+            << exposure_sheet_support::CellsShowingText(grid, column, rows);
+    }
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+
+    app.AnswerFileDialog(app.HomeFile("Ball"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+    app.Start({app.HomeFile("Ball.qdpd").GetUTF8Path()});
+    grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> const both(drops.size(), kBallFromTheDropRow);
+    std::vector<std::string> shown;
+    EXPECT_TRUE(JourneyApp::Settle([&] { return (shown = ColumnsShowing(grid, rows)) == both; }))
+        << "after opening, the columns show " << ::testing::PrintToString(shown);
+}

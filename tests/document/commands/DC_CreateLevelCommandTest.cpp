@@ -1,10 +1,15 @@
 #include "document/commands/DC_CreateLevelCommand.h"
 
 #include "CellTestSupport.h"
+#include "document/scene/AS_BitmapLevelObj.h"
+#include "document/scene/AS_CameraLevelObj.h"
 #include "document/scene/AS_CommonPegLevel.h"
 #include "document/scene/AS_DopeSheetDrawingObj.h"
+#include "document/scene/AS_MediaLinkLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
+#include "document/scene/AS_SoundLevel.h"
+#include "document/scene/AS_VectorGraphicLevelObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
@@ -90,8 +95,7 @@ TEST_F(DC_LevelCreation, RefusedCreationsChangeNothingAndKeepTheHistory)
         const char* name;
         AS_DopeSheetLevelType kind;
     };
-    for (const Case c : {Case{"", kVectorLevelType}, Case{"Clip", kMediaLinkLevelType},
-                         Case{"Odd", static_cast<AS_DopeSheetLevelType>(42)}}) {
+    for (const Case c : {Case{"", kVectorLevelType}, Case{"Odd", static_cast<AS_DopeSheetLevelType>(42)}}) {
         DC_CreateLevelCommand create(m_project.get(), true, 2, UT_String(c.name), c.kind, Column(*m_ink), 0,
                                      m_scene->GetId());
         EXPECT_FALSE(Run(create));
@@ -104,10 +108,51 @@ TEST_F(DC_LevelCreation, RefusedCreationsChangeNothingAndKeepTheHistory)
     // The lists a failed creation is given come back as they were.
     std::vector<DopeSheetLevelId> ids{7};
     std::vector<AS_CommonLevelId> commonIds{AS_CommonLevelId(7)};
-    EXPECT_EQ(DC_CreateLevel(m_scene, 3, UT_String("Clip"), kMediaLinkLevelType, 0, ids, commonIds), nullptr);
+    EXPECT_EQ(DC_CreateLevel(m_scene, 3, UT_String("Odd"), static_cast<AS_DopeSheetLevelType>(42), 0, ids, commonIds),
+              nullptr);
     EXPECT_EQ(ids, std::vector<DopeSheetLevelId>{7});
     EXPECT_EQ(commonIds, std::vector<AS_CommonLevelId>{AS_CommonLevelId(7)});
     EXPECT_EQ(LiveLevels(), before);
+}
+
+// Every kind of element the sheet and the timeline offer comes as a level of its class, with a column of the sheet
+// when the kind has one; undo takes it away again.
+TEST_F(DC_LevelCreation, EachKindComesAsItsLevelWithAColumnWhenItHasOne)
+{
+    struct Case
+    {
+        AS_DopeSheetLevelType kind;
+        bool (*isOfKind)(const AS_DopeSheetLevelObj*);
+        bool hasColumn;
+    };
+    const Case cases[] = {
+        {kVectorLevelType,
+         [](const AS_DopeSheetLevelObj* l) { return !!dynamic_cast<const AS_VectorGraphicLevelObj*>(l); }, true},
+        {kBitmapLevelType, [](const AS_DopeSheetLevelObj* l) { return !!dynamic_cast<const AS_BitmapLevelObj*>(l); },
+         true},
+        {kSoundLevelType, [](const AS_DopeSheetLevelObj* l) { return !!dynamic_cast<const AS_SoundLevel*>(l); }, true},
+        {kPegLevelType, [](const AS_DopeSheetLevelObj* l) { return !!dynamic_cast<const AS_PegLevelObj*>(l); }, false},
+        {kCameraLevelType, [](const AS_DopeSheetLevelObj* l) { return !!dynamic_cast<const AS_CameraLevelObj*>(l); },
+         false},
+        {kMediaLinkLevelType,
+         [](const AS_DopeSheetLevelObj* l) { return !!dynamic_cast<const AS_MediaLinkLevelObj*>(l); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        const std::vector<DopeSheetLevelId> before = LiveLevels();
+        DC_CreateLevelCommand create(m_project.get(), true, 1, UT_String("Element"), c.kind, Column(*m_ink), 10,
+                                     m_scene->GetId());
+        ASSERT_TRUE(Run(create));
+        const std::vector<DopeSheetLevelId> added = NewLevels(before);
+        ASSERT_EQ(added.size(), 1u);
+        const AS_DopeSheetLevelObj* level = m_scene->GetLevelPtr(added.front());
+        EXPECT_TRUE(c.isOfKind(level));
+        const AS_COVisIdx column =
+            m_scene->GetSPCompositionOrder()->GetVisIdxFromLevelId(AS_COVisIdx::kExposureGroup, added.front());
+        EXPECT_EQ(column.GetIndex() >= 0, c.hasColumn);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(LiveLevels(), before);
+    }
 }
 
 TEST_F(DC_LevelCreation, ACreationThatFailsPartWayLeavesNothingHalfMade)
