@@ -1,6 +1,7 @@
 #include "app/RegisterAppTypes.h"
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/EndTestProcess.h"
 #include "foundation/support/ScratchHome.h"
 #include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
@@ -24,5 +25,5 @@ int main(int argc, char** argv)
     RegisterDocumentTypes();
     RegisterUikitTypes();
     RegisterAppTypes();
-    return RUN_ALL_TESTS();
+    EndTestProcess(RUN_ALL_TESTS());
 }
