@@ -1,0 +1,244 @@
+// A camera zoom, as a user keys it: the camera made to animate its field of view in the property bar, its bar in the
+// timeline stretched over the scene's 24 frames from its track menu, its field-of-view handle dragged in the camera
+// view with the scene select tool at frame 1 and at frame 24. Every exported picture shows the drawing larger than
+// the one before, in the saved project reopened too.
+#include "JourneyApp.h"
+#include "MovieExportSupport.h"
+#include "ScenePlanningJourneySupport.h"
+#include "TimelineJourneySupport.h"
+
+#include "app/shell/QDSDocument.h"
+#include "app/timeline/TL_Layer.h"
+#include "app/timeline/TL_LayerKinds.h"
+#include "app/timeline/TL_LayersView.h"
+#include "app/timeline/TL_TimelinePanel.h"
+#include "app/timeline/TL_Track.h"
+#include "app/timeline/TL_TracksControl.h"
+#include "app/timeline/TL_TracksView.h"
+#include "app/timeline/TL_WebQuenLayerList.h"
+#include "app/views/CSceneView.h"
+#include "app/views/QDSCanvasImplementation.h"
+#include "document/commands/DC_ScenePlanningSupport.h"
+#include "document/planning/SP_CameraDrawingObj.h"
+#include "document/planning/SP_PickableObjects.h"
+#include "document/scene/AS_CameraLevelObj.h"
+#include "document/scene/AS_CellIteratorObservable.h"
+#include "document/scene/AS_DrawingLevelObj.h"
+#include "document/scene/CAnimationSetObj.h"
+#include "document/scene/CDopeSheetObj.h"
+#include "foundation/files/PL_FileSpec.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace camera_zoom_journey {
+
+constexpr int kSceneFrames = 24;
+using scene_keyframe_journey::OnCanvas;
+
+int RowOfCamera(TL_WebQuenLayerList const& list)
+{
+    for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
+        if (dynamic_cast<TL_CameraLayer const*>(list.GetLayer(row)))
+            return row;
+    }
+    return -1;
+}
+
+// The scene's current camera, the one the camera view looks through.
+AS_CameraLevelObj* CurrentCamera(JourneyApp& app)
+{
+    return app.Application().GetWorkingDoc()->GetAnimationSet()->GetCurrentDopeSheet()->GetCurrentCamera();
+}
+
+// Arranged: the first drawing of the first drawing level exposed for the whole scene.
+void ExposeTheDrawingForTheScene(JourneyApp& app)
+{
+    CAnimationSetObj* project = app.Application().GetWorkingDoc()->GetAnimationSet();
+    CDopeSheetObj* scene = project->GetCurrentDopeSheet();
+    for (std::size_t i = 0; i < scene->GetNumberOfLevel(); ++i) {
+        if (auto* drawing = dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevelListElem(i).GetLevel())) {
+            drawing->SetCellDrawingId(drawing->GetCellDrawingId(0), 0, kSceneFrames);
+            project->SetModified(true);
+            DC_ScenePlanning::Notify(project, drawing, AS_DopeSheetUpdateData::kKeyFramesChanged);
+            return;
+        }
+    }
+}
+
+CSceneView* SceneViewOf(QWidget* canvas)
+{
+    auto* implementation = dynamic_cast<QDSCanvasImplementation*>(canvas);
+    return implementation ? dynamic_cast<CSceneView*>(implementation->GetCanvasView()) : nullptr;
+}
+
+// The handle the camera view's picking image holds at the point; -2 for anything else.
+int HandleAt(QWidget* canvas, QPoint const& point)
+{
+    CSceneView* view = SceneViewOf(canvas);
+    auto* handle =
+        view ? dynamic_cast<SP_PickableHandle*>(view->PerformPicking(UT_Point(point.x(), point.y()), false)) : nullptr;
+    return handle ? handle->GetHandle() : -2;
+}
+
+// Where the camera's field-of-view handle shows at the frame, and where it would show for another field of view: the
+// handle's travel along the frame's lower edge maps 10 to 150 degrees in even steps.
+struct HandleTravel
+{
+    QPoint at;
+    QPoint centre;
+    double fov = 0;
+
+    QPoint For(double wanted) const
+    {
+        double const share = 2.0 * (fov - 10.0) / 140.0 - 1.0;
+        double const half = (at.x() - centre.x()) / share;
+        return QPoint(int(std::lround(centre.x() + half * (2.0 * (wanted - 10.0) / 140.0 - 1.0))), at.y());
+    }
+};
+
+HandleTravel TravelOf(QWidget* canvas, AS_CameraLevelObj& camera, int frame)
+{
+    double const fov = camera.GetFOVValueAt(frame);
+    constexpr double kFrameDistance = 4000.0;
+    double const halfWidth = std::tan(fov * std::numbers::pi / 360.0) * kFrameDistance;
+    double const halfHeight = halfWidth * camera.GetHeight() / camera.GetWidth();
+    auto const x = float(camera.GetOffsetEW());
+    auto const y = float(camera.GetOffsetNS());
+    auto const z = float(camera.GetOffsetFB() - kFrameDistance + 1.0);
+    SP_CameraDrawingObj drawing(&camera);
+    HandleTravel travel;
+    travel.fov = fov;
+    travel.at =
+        OnCanvas(canvas, VS_Vector(x + float(drawing.HandleWorldPosFromFOV(fov)), y - float(halfHeight) - 8.0f, z));
+    travel.centre = OnCanvas(canvas, VS_Vector(x, y, z));
+    return travel;
+}
+
+// The handle dragged so that the camera's field of view at the current frame becomes the one wanted.
+void DragTheHandle(JourneyApp& app, QWidget* canvas, AS_CameraLevelObj& camera, double wanted)
+{
+    int const frame = AS_GlobalCellIteratorObservable.GetCurrentFrame();
+    HandleTravel travel;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        app.Hover(canvas, JourneyApp::At(canvas, 0.5, 0.5));
+        travel = TravelOf(canvas, camera, frame);
+        return HandleAt(canvas, travel.at) == 0;
+    })) << "the camera view shows no field-of-view handle at frame "
+        << frame + 1 << " (looked at " << travel.at.x() << "," << travel.at.y() << ")";
+    app.Drag(canvas, JourneyApp::Line(travel.at, travel.For(wanted)));
+    // The press picks the handle, which makes the camera the selection again: the frame must stay where it was.
+    EXPECT_EQ(AS_GlobalCellIteratorObservable.GetCurrentFrame(), frame) << "the drag moved the current frame";
+    EXPECT_TRUE(JourneyApp::Settle([&] { return std::abs(camera.GetFOVValueAt(frame) - wanted) < 1.5; }))
+        << "the field of view at frame " << frame + 1 << " is " << camera.GetFOVValueAt(frame) << ", not " << wanted;
+}
+
+// The width of the ink in a picture.
+int InkWidth(QImage const& picture)
+{
+    return camera_view_support::BoundsOf(picture, JourneyApp::IsInk).width();
+}
+
+// The widths of the drawing in the pictures of the scene exported from File > Export as an image sequence of that
+// name; fewer than the scene's frames when a picture is missing.
+std::vector<int> ExportedWidths(JourneyApp& app, QString const& name)
+{
+    app.AnswerDialog(movie_export_support::MovieJourney_ExportQuietly(QStringLiteral("Image Sequence"), name));
+    app.ChooseMenu(app.MenuPathOf("export"));
+    EXPECT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QLatin1Char('\n')).toStdString();
+    CAnimationSetObj const* project = app.Application().GetWorkingDoc()->GetAnimationSet();
+    std::vector<int> widths;
+    for (int frame = 1; frame <= kSceneFrames; ++frame) {
+        PL_FileSpec file;
+        EXPECT_EQ(file.InitUserMoviesFolder(), 0);
+        EXPECT_EQ(file.Add(UT_String((name + QString::asprintf("%04d.png", frame)).toUtf8().constData())), 0);
+        QImage const picture = movie_export_support::MovieJourney_FirstPicture(file, project->GetCameraWidth(),
+                                                                               project->GetCameraHeight());
+        EXPECT_FALSE(picture.isNull()) << "no picture " << frame;
+        if (picture.isNull())
+            return widths;
+        JourneyApp::Keep(picture, name + QStringLiteral(" %1").arg(frame));
+        widths.push_back(InkWidth(picture));
+    }
+    return widths;
+}
+
+} // namespace camera_zoom_journey
+
+TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEveryExportedPicture)
+{
+    using namespace camera_zoom_journey;
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("brushTool");
+    for (int offset : {-2, 0, 2})
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.45, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.55, 0.5 + offset / 100.0)));
+    ExposeTheDrawingForTheScene(app);
+    QWidget* view = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
+    ASSERT_NE(view, nullptr);
+    AS_CameraLevelObj* camera = CurrentCamera(app);
+    ASSERT_NE(camera, nullptr);
+
+    // The camera's row chosen in the timeline; the property bar shows the camera.
+    int cameraRow = -1;
+    TL_TimelinePanel* panel = timeline_journey::ShowTimelineWithRowChosen(app, RowOfCamera, cameraRow);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(app.ShowPropertyTab(QStringLiteral("Camera"))) << "the property bar shows no Camera tab";
+    auto* animated = qobject_cast<QAbstractButton*>(JourneyApp::Find(QStringLiteral("fovAnimated"), app.PropertyBar()));
+    ASSERT_NE(animated, nullptr);
+    app.Click(animated, animated->rect().center());
+    ASSERT_TRUE(JourneyApp::Settle([&] { return !camera->IsConstantFOV(); }))
+        << "the camera's field of view stays static";
+
+    // The camera's bar over the whole scene, from its track menu.
+    TL_WebQuenLayerList& list = panel->GetLayerList();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetLayer(cameraRow)->GetTrack().GetNumberOfFrames() > 0; }))
+        << "the animated camera shows no bar";
+    app.AnswerDialog([](QWidget* dialog) {
+        auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("value"));
+        ASSERT_NE(value, nullptr);
+        value->setText(QString::number(kSceneFrames));
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("OK")));
+    });
+    bool picked = false;
+    timeline_journey::PickFromContextMenu(app.Action("changeDuration"), picked);
+    TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
+    app.Click(timeline_journey::PaneOf(panel->GetTimeline().GetTracksView()),
+              timeline_journey::TrackPoint(control, cameraRow, 0.5), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); })) << "no Change Duration";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return camera->Range() == kSceneFrames; }))
+        << "the camera lasts " << camera->Range() << " frames";
+
+    // Frame 1 wider, frame 24 closer, with the select tool in the camera view.
+    app.Activate(view);
+    app.ChooseTool("sceneSelectTool");
+    ASSERT_EQ(AS_GlobalCellIteratorObservable.GetCurrentFrame(), 0);
+    DragTheHandle(app, view, *camera, 40.0);
+    scene_keyframe_journey::StepFrames(app, kSceneFrames - 1);
+    ASSERT_TRUE(
+        JourneyApp::Settle([] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == kSceneFrames - 1; }));
+    DragTheHandle(app, view, *camera, 15.0);
+
+    std::vector<int> const widths = ExportedWidths(app, QStringLiteral("zoom"));
+    ASSERT_EQ(widths.size(), std::size_t(kSceneFrames));
+    for (std::size_t i = 1; i < widths.size(); ++i)
+        EXPECT_GE(widths[i], widths[i - 1]) << "frame " << i + 1 << " shows the drawing smaller than frame " << i;
+    EXPECT_GT(widths.back(), 2 * widths.front()) << "the drawing does not grow from frame 1 to 24";
+
+    // The keys stay with the saved project.
+    app.AnswerFileDialog(app.HomeFile("Zoomed"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.Stop();
+    app.Start({app.HomeFile("Zoomed.qdpd").GetUTF8Path()});
+    std::vector<int> const reopened = ExportedWidths(app, QStringLiteral("reopened"));
+    ASSERT_EQ(reopened.size(), widths.size());
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        EXPECT_NEAR(reopened[i], widths[i], 1) << "frame " << i + 1 << " of the reopened project";
+}
