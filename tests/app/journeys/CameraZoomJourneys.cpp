@@ -177,8 +177,8 @@ TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEver
     QWidget* canvas = app.Canvas();
     app.ChooseTool("brushTool");
     for (int offset : {-2, 0, 2})
-        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.45, 0.5 + offset / 100.0),
-                                          JourneyApp::At(canvas, 0.55, 0.5 + offset / 100.0)));
+        app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.38, 0.5 + offset / 100.0),
+                                          JourneyApp::At(canvas, 0.62, 0.5 + offset / 100.0)));
     ExposeTheDrawingForTheScene(app);
     QWidget* view = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
     ASSERT_NE(view, nullptr);
@@ -228,7 +228,7 @@ TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEver
     std::vector<int> const widths = ExportedWidths(app, QStringLiteral("zoom"));
     ASSERT_EQ(widths.size(), std::size_t(kSceneFrames));
     for (std::size_t i = 1; i < widths.size(); ++i)
-        EXPECT_GE(widths[i], widths[i - 1]) << "frame " << i + 1 << " shows the drawing smaller than frame " << i;
+        EXPECT_GT(widths[i], widths[i - 1]) << "frame " << i + 1 << " shows the drawing no larger than frame " << i;
     EXPECT_GT(widths.back(), 2 * widths.front()) << "the drawing does not grow from frame 1 to 24";
 
     // The keys stay with the saved project.
