@@ -7,6 +7,9 @@
 #include "ScenePlanningJourneySupport.h"
 #include "TimelineJourneySupport.h"
 
+#include "app/functioneditor/CFunctionEditor2.h"
+#include "app/functioneditor/CValuesDlg.h"
+#include "app/functioneditor/CViewArea.h"
 #include "app/shell/QDSDocument.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
@@ -19,6 +22,8 @@
 #include "app/views/CSceneView.h"
 #include "app/views/QDSCanvasImplementation.h"
 #include "document/commands/DC_ScenePlanningSupport.h"
+#include "document/motion/CFunctionBase.h"
+#include "document/motion/CFunctionPoint.h"
 #include "document/planning/SP_CameraDrawingObj.h"
 #include "document/planning/SP_PickableObjects.h"
 #include "document/scene/AS_CameraLevelObj.h"
@@ -31,6 +36,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -168,38 +174,37 @@ std::vector<int> ExportedWidths(JourneyApp& app, QString const& name)
     return widths;
 }
 
-} // namespace camera_zoom_journey
-
-TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEveryExportedPicture)
+// A drawing across the middle of the scene for its 24 frames, seen in the camera view; the camera, chosen in the
+// timeline, made to animate its field of view in the property bar, its bar then stretched over the scene from its
+// track menu. Null when a step failed.
+AS_CameraLevelObj* AnimatedCameraOverTheScene(JourneyApp& app, QWidget*& view)
 {
-    using namespace camera_zoom_journey;
-    app.Start();
     QWidget* canvas = app.Canvas();
     app.ChooseTool("brushTool");
     for (int offset : {-2, 0, 2})
         app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.38, 0.5 + offset / 100.0),
                                           JourneyApp::At(canvas, 0.62, 0.5 + offset / 100.0)));
     ExposeTheDrawingForTheScene(app);
-    QWidget* view = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
-    ASSERT_NE(view, nullptr);
+    view = scene_planning_journey::OpenEditor(app, JourneyApp::kCamera, "Show Camera View");
     AS_CameraLevelObj* camera = CurrentCamera(app);
-    ASSERT_NE(camera, nullptr);
-
-    // The camera's row chosen in the timeline; the property bar shows the camera.
     int cameraRow = -1;
     TL_TimelinePanel* panel = timeline_journey::ShowTimelineWithRowChosen(app, RowOfCamera, cameraRow);
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(app.ShowPropertyTab(QStringLiteral("Camera"))) << "the property bar shows no Camera tab";
-    auto* animated = qobject_cast<QAbstractButton*>(JourneyApp::Find(QStringLiteral("fovAnimated"), app.PropertyBar()));
-    ASSERT_NE(animated, nullptr);
-    app.Click(animated, animated->rect().center());
-    ASSERT_TRUE(JourneyApp::Settle([&] { return !camera->IsConstantFOV(); }))
-        << "the camera's field of view stays static";
+    if (view == nullptr || camera == nullptr || panel == nullptr)
+        return nullptr;
 
-    // The camera's bar over the whole scene, from its track menu.
+    EXPECT_TRUE(app.ShowPropertyTab(QStringLiteral("Camera"))) << "the property bar shows no Camera tab";
+    auto* animated = qobject_cast<QAbstractButton*>(JourneyApp::Find(QStringLiteral("fovAnimated"), app.PropertyBar()));
+    if (animated == nullptr)
+        return nullptr;
+    app.Click(animated, animated->rect().center());
+    // Only an animated camera has a bar, and with it a duration to change.
     TL_WebQuenLayerList& list = panel->GetLayerList();
-    ASSERT_TRUE(JourneyApp::Settle([&] { return list.GetLayer(cameraRow)->GetTrack().GetNumberOfFrames() > 0; }))
-        << "the animated camera shows no bar";
+    if (!JourneyApp::Settle(
+            [&] { return !camera->IsConstantFOV() && list.GetLayer(cameraRow)->GetTrack().GetNumberOfFrames() > 0; })) {
+        ADD_FAILURE() << "the camera's field of view stays static";
+        return nullptr;
+    }
+
     app.AnswerDialog([](QWidget* dialog) {
         auto* value = dialog->findChild<QLineEdit*>(QStringLiteral("value"));
         ASSERT_NE(value, nullptr);
@@ -211,9 +216,47 @@ TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEver
     TL_TracksControl& control = panel->GetTimeline().GetTracksView().GetTracksControl();
     app.Click(timeline_journey::PaneOf(panel->GetTimeline().GetTracksView()),
               timeline_journey::TrackPoint(control, cameraRow, 0.5), Qt::RightButton);
-    ASSERT_TRUE(JourneyApp::Settle([&] { return picked && app.AllAnswersUsed(); })) << "no Change Duration";
-    ASSERT_TRUE(JourneyApp::Settle([&] { return camera->Range() == kSceneFrames; }))
-        << "the camera lasts " << camera->Range() << " frames";
+    if (!JourneyApp::Settle([&] { return picked && app.AllAnswersUsed() && camera->Range() == kSceneFrames; })) {
+        ADD_FAILURE() << "Change Duration left the camera at " << camera->Range() << " frames";
+        return nullptr;
+    }
+    return camera;
+}
+
+// The function editor, shown from its menu, made active.
+CFunctionEditor2* ShowFunctionEditor(JourneyApp& app)
+{
+    QStringList const command = app.MenuPathOf("showFunctionEditor");
+    EXPECT_FALSE(command.isEmpty()) << "no menu shows the function editor";
+    if (command.isEmpty())
+        return nullptr;
+    app.ChooseMenu({command.front(), QStringLiteral("Show Function Editor")});
+    auto* editor = qobject_cast<CFunctionEditor2*>(JourneyApp::Find(QStringLiteral("FunctionEditor")));
+    EXPECT_NE(editor, nullptr) << "the program made no function editor";
+    if (editor == nullptr || !JourneyApp::Settle([&] { return editor->isVisible(); }))
+        return nullptr;
+    app.Activate(editor);
+    return editor;
+}
+
+// The frames of the keys of the camera's field of view, from its first frame.
+std::vector<double> KeyFramesOf(AS_CameraLevelObj& camera)
+{
+    std::vector<double> frames;
+    for (auto const& key : camera.GetFOVFunctionBox().Get()->GetPointList())
+        frames.push_back(key->GetEW());
+    return frames;
+}
+
+} // namespace camera_zoom_journey
+
+TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEveryExportedPicture)
+{
+    using namespace camera_zoom_journey;
+    app.Start();
+    QWidget* view = nullptr;
+    AS_CameraLevelObj* camera = AnimatedCameraOverTheScene(app, view);
+    ASSERT_NE(camera, nullptr);
 
     // Frame 1 wider, frame 24 closer, with the select tool in the camera view.
     app.Activate(view);
@@ -241,4 +284,37 @@ TEST_F(Journey, ACameraZoomKeyedWithItsHandleAtFrames1And24GrowsTheDrawingInEver
     ASSERT_EQ(reopened.size(), widths.size());
     for (std::size_t i = 0; i < widths.size(); ++i)
         EXPECT_NEAR(reopened[i], widths[i], 1) << "frame " << i + 1 << " of the reopened project";
+}
+
+// The function editor edits the field of view of the camera stretched over the scene at any of its frames: frame 18
+// typed into its frame field is selected, the scene follows there, and its context menu keys it.
+TEST_F(Journey, TheFunctionEditorKeysTheFieldOfViewOfACameraStretchedOverTheSceneAtFrame18)
+{
+    using namespace camera_zoom_journey;
+    app.Start();
+    QWidget* view = nullptr;
+    AS_CameraLevelObj* camera = AnimatedCameraOverTheScene(app, view);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(KeyFramesOf(*camera), (std::vector<double>{0, kSceneFrames - 1}))
+        << "the field of view does not run from the first frame to the last";
+    CFunctionEditor2* editor = ShowFunctionEditor(app);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetKind(), eSPFieldOfView) << "the editor does not show the camera's field of view";
+
+    QLineEdit* frame = editor->GetValuesDlg()->GetLineEdit(CValuesDlg::FIELD_FRAME);
+    ASSERT_NE(frame, nullptr);
+    app.Type(frame, QStringLiteral("18"));
+    CViewArea* area = editor->GetViewArea();
+    ASSERT_TRUE(JourneyApp::Settle([&] { return area->GetSelection() == 2u && area->GetRelativeFrameNumber() == 17; }))
+        << "the frame field selected frame " << area->GetRelativeFrameNumber() + 1;
+    EXPECT_TRUE(JourneyApp::Settle([] { return AS_GlobalCellIteratorObservable.GetCurrentFrame() == 17; }))
+        << "the scene did not follow the editor to frame 18";
+    bool picked = false;
+    context_menu_support::PickFromContextMenu(app.Action("curveAddBothKeyframe"), picked);
+    app.Click(area, area->rect().center(), Qt::RightButton);
+    ASSERT_TRUE(JourneyApp::Settle([&] { return picked; })) << "the editor's menu offers no Add Keyframe with Holds";
+    EXPECT_TRUE(JourneyApp::Settle([&] {
+        std::vector<double> const keys = KeyFramesOf(*camera);
+        return std::find(keys.begin(), keys.end(), 17.0) != keys.end();
+    })) << "no key came at frame 18";
 }
