@@ -34,6 +34,7 @@
 #include "foundation/files/PL_FileSpec.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -46,6 +47,7 @@ namespace camera_zoom_journey {
 constexpr int kSceneFrames = 24;
 using scene_keyframe_journey::OnCanvas;
 
+// The timeline's row of the scene's camera level; -1 without one.
 int RowOfCamera(TL_WebQuenLayerList const& list)
 {
     for (int row = 0; row < list.GetNumberOfLayers(); ++row) {
@@ -163,10 +165,10 @@ std::vector<int> ExportedWidths(JourneyApp& app, QString const& name)
         PL_FileSpec file;
         EXPECT_EQ(file.InitUserMoviesFolder(), 0);
         EXPECT_EQ(file.Add(UT_String((name + QString::asprintf("%04d.png", frame)).toUtf8().constData())), 0);
-        QImage const picture = movie_export_support::MovieJourney_FirstPicture(file, project->GetCameraWidth(),
-                                                                               project->GetCameraHeight());
-        EXPECT_FALSE(picture.isNull()) << "no picture " << frame;
-        if (picture.isNull())
+        QImage const picture(QString::fromStdString(file.GetUTF8Path()));
+        QSize const camera(int(project->GetCameraWidth()), int(project->GetCameraHeight()));
+        EXPECT_EQ(picture.size(), camera) << "picture " << frame;
+        if (picture.size() != camera)
             return widths;
         JourneyApp::Keep(picture, name + QStringLiteral(" %1").arg(frame));
         widths.push_back(InkWidth(picture));
