@@ -194,15 +194,30 @@ void CViewArea::CheckSelection(QPoint p, int tolerance, bool keyPriority, bool d
     }
 }
 
-void CViewArea::SetSelection(double frame, double value, bool)
+void CViewArea::SetSelection(double frame, double, bool)
 {
     if (m_pFunction == nullptr) {
         return;
     }
     m_controlPointNumber = -1;
     m_pointNumber = -1;
-    VS_Vector const d = WtoD(frame, FtoD(value));
-    CheckSelection(QPoint(static_cast<int>(d.x), static_cast<int>(d.y)), 0, true, false);
+    // Chosen in frames, not through a device point: a view area not laid out yet (the editor never shown) maps every
+    // frame onto one pixel, and the frame would come back as another.
+    int const wanted = SUI_FECommon::RoundHalfAway(frame);
+    m_bKeyHit = false;
+    m_selection = 2;
+    m_absoluteFrame = wanted;
+    for (auto const& key : m_pFunction->GetPointList()) {
+        if (key->GetEW() == wanted - m_startFrame) {
+            m_selection = 1;
+            m_pointNumber = key->GetPointNumber();
+            break;
+        }
+    }
+    update();
+    if (m_absoluteFrame >= 0) {
+        emit ViewAreaSelChanged(static_cast<unsigned int>(m_selection));
+    }
 }
 
 void CViewArea::SetRelativeFrameNumber(int n)

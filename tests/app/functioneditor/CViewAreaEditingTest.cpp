@@ -207,3 +207,40 @@ TEST_F(CViewAreaEditingTest, AnOptionDragDuplicatesAKey)
 }
 
 } // namespace
+
+// The editor selects the current frame in its view area whenever the current level changes, shown or not: a view
+// area of any size, and one never laid out or given a window (the editor never shown), selects the frame asked for,
+// and its key where it has one.
+TEST_F(CViewAreaEditingTest, SettingTheSelectionTakesTheFrameAskedForInAViewAreaOfAnySize)
+{
+    SetKeys({{0, 30.0}, {23, 15.0}});
+    CViewArea unshown(nullptr, nullptr, &host, nullptr, "unshown");
+    unshown.SetAdapter(&adapter);
+    view.resize(4, 4);
+    view.InitArea(false);
+    view.SetWindowPosition(0, -10, 30, 60);
+    CViewArea wide(nullptr, nullptr, &host, nullptr, "wide");
+    wide.resize(220, 120);
+    wide.InitArea(false);
+    wide.SetWindowPosition(0, -10, 30, 60);
+    wide.SetAdapter(&adapter);
+    struct Case
+    {
+        double frame;
+        unsigned kind;
+        int key;
+    };
+    for (CViewArea* area : {&wide, &view, &unshown}) {
+        QSignalSpy selected(area, &CViewArea::ViewAreaSelChanged);
+        for (Case const c : {Case{17, 2u, -1}, Case{23, 1u, 1}, Case{0.4, 1u, 0}, Case{9.5, 2u, -1}}) {
+            SCOPED_TRACE(area->objectName().toStdString() + ", frame " + std::to_string(c.frame));
+            area->SetSelection(c.frame, 0, false);
+            EXPECT_EQ(area->GetAbsoluteFrameNumber(), int(std::lround(c.frame)));
+            EXPECT_EQ(area->GetSelection(), c.kind);
+            EXPECT_EQ(area->GetPointNumber(), c.key);
+            EXPECT_FALSE(area->IsKeyHit());
+            ASSERT_FALSE(selected.isEmpty());
+            EXPECT_EQ(selected.takeLast().at(0).toUInt(), c.kind);
+        }
+    }
+}
