@@ -67,8 +67,8 @@ public:
     // Keeps the path of a stroke the capture began with that is about to be deleted, wherever it lives now.
     void StrokeDeleting(const GR_VectorStroke& stroke) override;
     // The delta from the captured state to the layer now. A captured stroke that left the layer without being
-    // deleted is looked for in the drawing's other layers.
-    DT_StrokeDelta Seal() const;
+    // deleted is looked for in the drawing's other layers. Once only: the paths kept at deletions move into the delta.
+    DT_StrokeDelta Seal();
 
 private:
     struct State
