@@ -233,9 +233,10 @@ void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
     if (m_serials.empty()) {
         m_serials.reserve(m_states.size());
         for (const State& state : m_states)
-            m_serials.insert(state.m_serial);
+            m_serials.push_back(state.m_serial);
+        std::sort(m_serials.begin(), m_serials.end());
     }
-    if (m_serials.count(stroke.GetSerial()))
+    if (std::binary_search(m_serials.begin(), m_serials.end(), stroke.GetSerial()))
         m_deletedPaths.try_emplace(stroke.GetSerial(), stroke.GetPath());
 }
 

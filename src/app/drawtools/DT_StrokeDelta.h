@@ -93,6 +93,7 @@ private:
     GR_LayerType m_layerType;
     std::vector<State> m_states;
     std::unordered_map<std::uint64_t, GR_BezierPath2d> m_deletedPaths;
-    // The captured serials, gathered on the first deletion of any stroke.
-    std::unordered_set<std::uint64_t> m_serials;
+    // The captured serials in ascending order, gathered on the first deletion of any stroke: one block for a layer's
+    // worth rather than a node each.
+    std::vector<std::uint64_t> m_serials;
 };
