@@ -3,9 +3,9 @@
 // gradients and solid colours, each with a thick outline, and 1500 thick open curves across them. Both sides start
 // each frame from a cleared image; the ratio (ours / Qt) is printed after the runs.
 //
-// Qt's painter hands the spans of a large fill to the threads of its pool and waits for them, while our renderer
-// draws on the calling thread alone: the wall times compare a frame as the user waits for it, and the CPU times,
-// taken over the whole process (every thread), compare the work on the same cores.
+// Qt's painter hands the spans of a large fill to the threads of its pool and waits for them, and our renderer shades
+// the rows of a large picture on as many threads as there are cores: the wall times compare a frame as the user waits
+// for it, and the CPU times, taken over the whole process (every thread), compare the work on the same cores.
 #include "RatioReporter.h"
 
 #include "graphics/context/CGraphicOps.h"

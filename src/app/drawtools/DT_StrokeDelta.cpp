@@ -12,6 +12,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -232,13 +233,14 @@ void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
     if (m_serials.empty()) {
         m_serials.reserve(m_states.size());
         for (const State& state : m_states)
-            m_serials.insert(state.m_serial);
+            m_serials.push_back(state.m_serial);
+        std::sort(m_serials.begin(), m_serials.end());
     }
-    if (m_serials.count(stroke.GetSerial()))
+    if (std::binary_search(m_serials.begin(), m_serials.end(), stroke.GetSerial()))
         m_deletedPaths.try_emplace(stroke.GetSerial(), stroke.GetPath());
 }
 
-DT_StrokeDelta DT_StrokeCapture::Seal() const
+DT_StrokeDelta DT_StrokeCapture::Seal()
 {
     DT_StrokeDelta delta;
     delta.m_layerType = m_layerType;
@@ -267,6 +269,9 @@ DT_StrokeDelta DT_StrokeCapture::Seal() const
             delta.m_changed.push_back(Describe(state, static_cast<std::int32_t>(found->second), nullptr));
     }
 
+    // A whole layer removed gives a stroke for each captured one: room for them all at once, rather than their paths
+    // moved along at every growth.
+    delta.m_removed.reserve(static_cast<std::size_t>(std::count(kept.begin(), kept.end(), false)));
     bool lookedElsewhere = false;
     for (std::uint32_t i = 0; i < m_states.size(); ++i) {
         if (kept[i])
@@ -285,6 +290,11 @@ DT_StrokeDelta DT_StrokeCapture::Seal() const
                             elsewhere.emplace(stroke->GetSerial(), stroke);
                 }
             }
+        }
+        if (const auto deleted = m_deletedPaths.find(state.m_serial); deleted != m_deletedPaths.end()) {
+            delta.m_removed.push_back(Describe(state, static_cast<std::int32_t>(i), nullptr));
+            delta.m_removed.back().m_data.m_path = std::move(deleted->second);
+            continue;
         }
         const GR_BezierPath2d* path = PathOf(state, elsewhere);
         if (!path) {

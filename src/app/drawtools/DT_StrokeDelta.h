@@ -67,8 +67,8 @@ public:
     // Keeps the path of a stroke the capture began with that is about to be deleted, wherever it lives now.
     void StrokeDeleting(const GR_VectorStroke& stroke) override;
     // The delta from the captured state to the layer now. A captured stroke that left the layer without being
-    // deleted is looked for in the drawing's other layers.
-    DT_StrokeDelta Seal() const;
+    // deleted is looked for in the drawing's other layers. Once only: the paths kept at deletions move into the delta.
+    DT_StrokeDelta Seal();
 
 private:
     struct State
@@ -93,6 +93,7 @@ private:
     GR_LayerType m_layerType;
     std::vector<State> m_states;
     std::unordered_map<std::uint64_t, GR_BezierPath2d> m_deletedPaths;
-    // The captured serials, gathered on the first deletion of any stroke.
-    std::unordered_set<std::uint64_t> m_serials;
+    // The captured serials in ascending order, gathered on the first deletion of any stroke: one block for a layer's
+    // worth rather than a node each.
+    std::vector<std::uint64_t> m_serials;
 };

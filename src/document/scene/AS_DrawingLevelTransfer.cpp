@@ -67,6 +67,10 @@ private:
 DD_DragDataStore* AS_DrawingLevelObj::StoreDrawingToDataStore(GR_DrawingObj* content, DB_RegisterObjList& objects,
                                                               CM_PaletteList* palettes)
 {
+    // A content written before is a back-reference of a few bytes, which needs no store of its own.
+    unsigned index = 0;
+    if (content && objects.GetRegisteredIdStore(content, index))
+        return DD_DragDataStore::MakeReference(index).release();
     auto data = std::make_unique<DD_DragDataStore>();
     CPersistentStore& store = data->GetStore();
     CM_PaletteList* const previous = store.SetPalettes(palettes);
@@ -81,6 +85,12 @@ GR_DrawingObj* AS_DrawingLevelObj::LoadDrawingFromDataStore(DD_DragFrame* frame,
     auto* data = frame ? dynamic_cast<DD_DragDataStore*>(frame->GetDataFrame()) : nullptr;
     if (!data)
         return nullptr;
+    std::uint32_t index = 0;
+    if (data->GetStoreVersion() >= kRegisteredContentVersion && data->IsReference(index)) {
+        // What reading the reference through the store gives: the object read before under that index when it is
+        // a drawing, else nothing.
+        return objects.GetRegisteredObj<GR_DrawingObj>(index);
+    }
     // A sequence dropped into several levels is read once per level.
     data->RestartStore();
     CPersistentStore& store = data->GetStore();

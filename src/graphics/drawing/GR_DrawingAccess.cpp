@@ -658,9 +658,28 @@ void GR_DrawingAccess::Erase(GR_Layer* layer)
     if (!layer)
         return;
     EditGuard edit(*this, TopologicalResolution);
-    for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
-        Erase(stroke);
+    std::vector<GR_VectorStroke*> strokes = layer->GetStrokeSnapshot();
+    const bool heldHere = std::all_of(strokes.begin(), strokes.end(),
+                                      [layer](const GR_VectorStroke* s) { return s->GetDestinationLayer() == layer; });
+    if (strokes.empty() || !heldHere) {
+        for (GR_VectorStroke* stroke : strokes)
+            Erase(stroke);
+    } else {
+        EraseAllStrokesOf(*layer, strokes);
+    }
     edit.Commit();
+}
+
+void GR_DrawingAccess::EraseAllStrokesOf(GR_Layer& layer, std::vector<GR_VectorStroke*>& strokes)
+{
+    // What applying an erasure of each stroke does, with the layer emptied at once instead of stroke by stroke
+    // (joint by joint): the change announced before the first stroke leaves, the strokes deleted in creation order.
+    Notify(&layer, Event::LayerChanged);
+    layer.EraseEach(strokes);
+    std::sort(strokes.begin(), strokes.end(),
+              [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); });
+    for (GR_VectorStroke* stroke : strokes)
+        DeleteStroke(stroke);
 }
 
 void GR_DrawingAccess::Clear()

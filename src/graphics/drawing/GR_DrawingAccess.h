@@ -386,6 +386,9 @@ private:
     // Inserts each element in order, as a planar insert or a plain one, deleting it right after; the vector is
     // emptied.
     void InsertEach(std::vector<GR_StrokeData*>& data, GR_Layer* layer, bool planar);
+    // Inside a fresh bracket: takes every stroke of the layer out at once and deletes them, as a journal of their
+    // erasures would when applied. The strokes are the layer's whole list, each held by the layer as destination.
+    void EraseAllStrokesOf(GR_Layer& layer, std::vector<GR_VectorStroke*>& strokes);
 
     // --- Planar marks ---
     // Lists a layer as changed in the bracket; false when it was listed already. A layer not known to be planar when

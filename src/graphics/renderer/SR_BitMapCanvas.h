@@ -46,6 +46,8 @@ public:
 
     // Writes one sampled row into the target.
     virtual void Compose(const SR_Options& options, int row, const SR_Sampling& sampling) = 0;
+    // Whether Compose may write different rows on several threads at once: it touches nothing but its row.
+    virtual bool ComposesRowsApart() const { return false; }
 
     unsigned GetWidth() const { return m_width; }
     unsigned GetHeight() const { return m_height; }
@@ -86,6 +88,8 @@ public:
     void EndDraw(bool /*backBuffer*/) override {}
     void ClearDepthBuffer() override {}
     void Compose(const SR_Options& options, int row, const SR_Sampling& sampling) override;
+    // Each row goes to its own pixels of the target. A class that writes rows otherwise answers for itself.
+    bool ComposesRowsApart() const override { return true; }
 
     // Takes the target when its pixel format is one the canvas writes; otherwise the canvas is left without one.
     bool SetRenderTarget(BM_UncompressedBitmap& target);

@@ -20,7 +20,13 @@
 #include "graphics/renderer/SR_Shader.h"
 #include "graphics/vector/GR_BezierPathDiscretizer.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -412,20 +418,89 @@ void SR_BitMapRenderer::FinishImage()
     if (canvas && !m_layerStack.empty() && canvas->GetWidth() > 0) {
         SR_LayerContainer& root = *m_layerStack.back();
         root.Prepare(canvas, options);
-        const int width = int(canvas->GetWidth());
-        SR_TSP_MemoryPool* pool = m_exactTransparency ? SR_Sampling::CreatePool(width) : nullptr;
-        {
-            SR_Sampling sampling(width, 0, m_exactTransparency, m_antialiasEdges, pool);
-            for (int y = 0; y < int(canvas->GetHeight()); ++y) {
-                sampling.Reset(y);
-                root.Shade(sampling);
-                canvas->Compose(options, y, sampling);
-            }
-        }
-        SR_Sampling::DeletePool(pool);
+        ShadeRows(root, *canvas, options);
     }
     m_layerStack.clear();
     m_textureManager->ClearUnused();
+}
+
+namespace {
+
+// A thread takes this many rows at a time: few enough that the rows of a busy band spread over the threads, enough
+// that taking them costs nothing beside their shading.
+constexpr int kRowsPerTake = 8;
+// Below this many pixels (a thumbnail, a preview) starting threads costs more than it saves.
+constexpr unsigned long long kFewestPixelsForThreads = 256ull * 1024ull;
+
+struct PoolDeleter
+{
+    void operator()(SR_TSP_MemoryPool* pool) const { SR_Sampling::DeletePool(pool); }
+};
+
+} // namespace
+
+int SR_BitMapRenderer::CountRowThreads(const SR_LayerContainer& root, const SR_BitMapCanvas& canvas) const
+{
+    const unsigned long long pixels = static_cast<unsigned long long>(canvas.GetWidth()) * canvas.GetHeight();
+    if (pixels < kFewestPixelsForThreads || !canvas.ComposesRowsApart())
+        return 1;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = std::clamp(cores, 1, SR_RowSchedule::s_walks);
+    if (threads == 1 || !root.CanShadeLayersRowsApart(m_exactTransparency))
+        return 1;
+    return threads;
+}
+
+void SR_BitMapRenderer::ShadeRows(SR_LayerContainer& root, SR_BitMapCanvas& canvas, const SR_Options& options) const
+{
+    const int width = int(canvas.GetWidth());
+    const int height = int(canvas.GetHeight());
+    std::atomic<int> nextRow{0};
+    // Each thread's rows go down the picture, as its walk of the row schedules asks.
+    auto shadeTakenRows = [&](int walk) {
+        const std::unique_ptr<SR_TSP_MemoryPool, PoolDeleter> pool(m_exactTransparency ? SR_Sampling::CreatePool(width)
+                                                                                       : nullptr);
+        SR_Sampling sampling(width, 0, m_exactTransparency, m_antialiasEdges, pool.get());
+        sampling.SetWalk(walk);
+        for (int first = nextRow.fetch_add(kRowsPerTake); first < height; first = nextRow.fetch_add(kRowsPerTake)) {
+            for (int y = first; y < std::min(first + kRowsPerTake, height); ++y) {
+                sampling.Reset(y);
+                root.Shade(sampling);
+                canvas.Compose(options, y, sampling);
+            }
+        }
+    };
+    const int threads = CountRowThreads(root, canvas);
+    if (threads == 1) {
+        shadeTakenRows(0);
+        return;
+    }
+    std::exception_ptr failure;
+    std::mutex failureGuard;
+    auto shadeOrKeepFailure = [&](int walk) {
+        try {
+            shadeTakenRows(walk);
+        } catch (...) {
+            // The others stop at their next take; the first failure passes on once all have stopped.
+            nextRow.store(height);
+            const std::lock_guard<std::mutex> lock(failureGuard);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(std::size_t(threads - 1));
+    try {
+        for (int walk = 1; walk < threads; ++walk)
+            helpers.emplace_back(shadeOrKeepFailure, walk);
+    } catch (...) {
+        // No thread to spare: the threads started and this one share the rows.
+    }
+    shadeOrKeepFailure(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void SR_BitMapRenderer::FreeTextureMemory()

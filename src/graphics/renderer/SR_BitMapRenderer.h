@@ -22,6 +22,7 @@ class SR_LayerContainer;
 class SR_Polygon;
 class SR_PolyLine;
 class SR_Shader;
+struct SR_Options;
 
 // One stroke's flattened points within the shared point vector of the layer being drawn.
 struct SR_DiscretizedVectorStrokeInfo
@@ -80,6 +81,10 @@ private:
     static bool GetStrokeRenderingParameter(CGraphicOps& ops, const GR_LineStyle& style, VS_RGBA& rgba, float& width);
     SR_Shader* GetShader(CGraphicOps& ops, const GR_Contour* contour, const SR_Matrix& minv);
     bool FilterTextures() const { return m_textureManager->GetBudget() > 0; }
+    // Shades and composes every row of the prepared picture: large pictures that allow it on several threads, each
+    // taking runs of rows with a sampling of its own, the others row by row on this thread.
+    void ShadeRows(SR_LayerContainer& root, SR_BitMapCanvas& canvas, const SR_Options& options) const;
+    int CountRowThreads(const SR_LayerContainer& root, const SR_BitMapCanvas& canvas) const;
 
     std::vector<std::unique_ptr<SR_LayerContainer>> m_layerStack;
     bool m_exactTransparency;

@@ -60,6 +60,13 @@ void SR_LayerContainer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& optio
         layer->Prepare(canvas, options);
 }
 
+bool SR_LayerContainer::CanShadeLayersRowsApart(bool exactTransparency) const
+{
+    return std::all_of(m_layers.begin(), m_layers.end(), [exactTransparency](const std::unique_ptr<SR_Layer>& layer) {
+        return layer->CanShadeRowsApart(exactTransparency);
+    });
+}
+
 SR_StencilLayer::~SR_StencilLayer() = default;
 
 void SR_StencilLayer::Add(SR_Layer* layer)
@@ -74,6 +81,11 @@ void SR_StencilLayer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& options
 {
     m_mask.Prepare(canvas, options);
     SR_LayerContainer::Prepare(canvas, options);
+}
+
+bool SR_StencilLayer::CanShadeRowsApart(bool exactTransparency) const
+{
+    return m_mask.CanShadeLayersRowsApart(exactTransparency) && CanShadeLayersRowsApart(exactTransparency);
 }
 
 void SR_StencilLayer::Shade(SR_Sampling& sampling)
@@ -104,6 +116,14 @@ void SR_PolygonContainer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& opt
         m_ymax = std::max(m_ymax, polygon->GetYMax());
         m_rows.Add(polygon->GetYMin(), polygon->GetYMax());
     }
+    m_rows.Order();
+}
+
+bool SR_PolygonContainer::CanShadeRowsApart(bool exactTransparency) const
+{
+    return std::all_of(m_polygons.begin(), m_polygons.end(), [exactTransparency](const std::unique_ptr<SR_Polygon>& p) {
+        return p->CanShadeRowsApart(exactTransparency);
+    });
 }
 
 void SR_PolygonContainer::Shade(SR_Sampling& sampling) const
@@ -112,7 +132,7 @@ void SR_PolygonContainer::Shade(SR_Sampling& sampling) const
     if (!Contains(row))
         return;
     // In the order they were drawn: a polygon adds only where the ones before it left the pixel open.
-    for (uint32_t polygon : m_rows.At(row))
+    for (uint32_t polygon : m_rows.At(row, sampling.GetWalk()))
         m_polygons[polygon]->Shade(sampling);
 }
 
@@ -121,7 +141,7 @@ void SR_PolygonContainer::Shade(SR_MaskLine& line, SR_Sampling* sampling) const
     const int row = line.GetRow();
     if (!Contains(row))
         return;
-    for (uint32_t polygon : m_rows.At(row))
+    for (uint32_t polygon : m_rows.At(row, sampling ? sampling->GetWalk() : 0))
         m_polygons[polygon]->Shade(line, sampling);
 }
 
@@ -138,6 +158,7 @@ void SR_PolyLineContainer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& op
             m_rows.Add(piece->GetYMin(), piece->GetYMax());
         }
     }
+    m_rows.Order();
 }
 
 void SR_PolyLineContainer::Shade(SR_Sampling& sampling) const
@@ -147,7 +168,7 @@ void SR_PolyLineContainer::Shade(SR_Sampling& sampling) const
         return;
     SR_MaskLine& line = sampling.GetStrokeLine();
     line.Reset(row);
-    for (uint32_t piece : m_rows.At(row))
+    for (uint32_t piece : m_rows.At(row, sampling.GetWalk()))
         m_pieces[piece]->Shade(line, &sampling);
     if (!line.IsTouched() || !AnyCoverage(line))
         return;
@@ -180,6 +201,14 @@ void SR_DrawingLayer::Prepare(SR_BitMapCanvas* canvas, const SR_Options& options
     m_polygons.Prepare(canvas, options);
     for (const std::unique_ptr<StrokeGroup>& group : m_groups)
         group->strokes.Prepare(canvas, options);
+}
+
+bool SR_DrawingLayer::CanShadeRowsApart(bool exactTransparency) const
+{
+    return m_polygons.CanShadeRowsApart(exactTransparency) &&
+           std::all_of(m_groups.begin(), m_groups.end(), [exactTransparency](const std::unique_ptr<StrokeGroup>& g) {
+               return g->strokes.CanShadeRowsApart(exactTransparency);
+           });
 }
 
 void SR_DrawingLayer::Shade(SR_Sampling& sampling)

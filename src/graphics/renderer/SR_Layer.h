@@ -30,6 +30,11 @@ public:
     virtual void Shade(SR_MaskLine& line, SR_Sampling* sampling) const = 0;
     // Cuts the layer's shapes into the canvas's rows.
     virtual void Prepare(SR_BitMapCanvas* canvas, const SR_Options& options) = 0;
+    // Whether the prepared layer's rows may be shaded on several threads at once, each row by one sampling, and come
+    // out as shaded one by one: true when no colour goes through the screen-door patterns (their arrangement follows
+    // the process-wide order of every transparent surface shaded) and no texture is read (textures keep caches of
+    // their own). Exact transparency keeps each pixel's fragments in its own row.
+    virtual bool CanShadeRowsApart(bool exactTransparency) const = 0;
 };
 
 // The layers of a picture, or of a stencil's content, in the order they were drawn.
@@ -47,6 +52,8 @@ public:
     virtual void Shade(SR_MaskLine& line, SR_Sampling* sampling) const;
     virtual void Prepare(SR_BitMapCanvas* canvas, const SR_Options& options);
     virtual bool IsBuildingMask() const { return false; }
+    // Every layer's answer (SR_Layer::CanShadeRowsApart).
+    bool CanShadeLayersRowsApart(bool exactTransparency) const;
 
     size_t GetLayerCount() const { return m_layers.size(); }
     SR_Layer* GetLayer(size_t i) const { return m_layers[i].get(); }
@@ -67,6 +74,7 @@ public:
     // A stencil inside another stencil's mask adds nothing to it.
     void Shade(SR_MaskLine& /*line*/, SR_Sampling* /*sampling*/) const override {}
     void Prepare(SR_BitMapCanvas* canvas, const SR_Options& options) override;
+    bool CanShadeRowsApart(bool exactTransparency) const override;
     void Add(SR_Layer* layer) override;
     bool IsBuildingMask() const override { return m_buildingMask; }
     void EndStencil() { m_buildingMask = false; }
@@ -86,6 +94,7 @@ public:
     void Prepare(SR_BitMapCanvas* canvas, const SR_Options& options);
     void Shade(SR_Sampling& sampling) const;
     void Shade(SR_MaskLine& line, SR_Sampling* sampling) const;
+    bool CanShadeRowsApart(bool exactTransparency) const;
 
     bool IsPrepared() const { return m_prepared; }
     bool IsEmpty() const { return m_polygons.empty(); }
@@ -111,6 +120,7 @@ public:
     void Add(SR_PolyLine* polyline) { m_polylines.emplace_back(polyline); }
     void Prepare(SR_BitMapCanvas* canvas, const SR_Options& options);
     void Shade(SR_Sampling& sampling) const;
+    bool CanShadeRowsApart(bool exactTransparency) const { return exactTransparency || m_colour.alpha >= 1.0f; }
 
     const SR_Colour& GetColour() const { return m_colour; }
     void SetColour(const SR_Colour& colour) { m_colour = colour; }
@@ -147,6 +157,7 @@ public:
     // Fills only: strokes never take part in a mask.
     void Shade(SR_MaskLine& line, SR_Sampling* sampling) const override;
     void Prepare(SR_BitMapCanvas* canvas, const SR_Options& options) override;
+    bool CanShadeRowsApart(bool exactTransparency) const override;
 
     void AddPolygon(SR_Polygon* polygon) { m_polygons.Add(polygon); }
     // The group the next stroke of that colour joins: the last group when it has the colour, else a new one on top.

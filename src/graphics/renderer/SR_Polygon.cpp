@@ -445,6 +445,24 @@ void SR_Polygon::Shade(SR_Sampling& sampling) const
         line->Shade(sampling, *GetShader());
 }
 
+bool SR_Polygon::CanShadeRowsApart(bool exactTransparency) const
+{
+    const SR_Shader* shader = GetShader();
+    if (!shader)
+        return true;
+    if (shader->ReadsTexture())
+        return false;
+    if (exactTransparency)
+        return true;
+    // The colours a row adds with alpha, as SR_ScanLine::Shade chooses, are the ones thinned by screen doors.
+    if (shader->IsConstant()) {
+        SR_Colour colour;
+        shader->Shade(GR_Point2d(0.0, 0.0), colour);
+        return colour.alpha >= 1.0f;
+    }
+    return !shader->IsTransparent();
+}
+
 void SR_Polygon::Shade(SR_MaskLine& line, SR_Sampling* sampling) const
 {
     if (const SR_ScanLine* scanLine = LineOf(line.GetRow()))

@@ -227,6 +227,8 @@ public:
 
     // Only for rows from ymin to ymax of a prepared polygon.
     void Shade(SR_Sampling& sampling) const;
+    // As SR_Layer::CanShadeRowsApart asks of the polygon's shader.
+    bool CanShadeRowsApart(bool exactTransparency) const;
     void Shade(SR_MaskLine& line, SR_Sampling* sampling) const;
 
 private:

@@ -100,6 +100,10 @@ public:
     bool IsExactTransparency() const { return m_exactTransparency; }
     bool IsAntialiasEdges() const { return m_antialiasEdges; }
     bool ListsActive() const { return m_listsActive; }
+    // Which walk of the row schedules (SR_RowSchedule) this sampling's rows take: samplings of one picture shaded
+    // at once each take their own.
+    int GetWalk() const { return m_walk; }
+    void SetWalk(int walk) { m_walk = walk; }
     const Pixel& GetPixel(int x) const { return m_pixels[x]; }
     const SR_TransparencySubPixel* GetFragments(int x) const { return m_listsActive ? m_lists[x] : nullptr; }
     // The pixel's colour with its fragments added by their area: what is written when the row is composed.
@@ -148,6 +152,7 @@ private:
     std::vector<const SR_MaskLine*> m_maskStack;
     mutable bool m_full = false;
     bool m_empty = true;
+    int32_t m_walk = 0;
 };
 
 template <class T>

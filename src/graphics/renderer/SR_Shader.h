@@ -22,6 +22,8 @@ public:
     virtual void Lock() {}
     virtual void Unlock() {}
     virtual bool IsConstant() const { return false; }
+    // Whether the colours come from a texture, whose caches are not to be read by two threads at once.
+    virtual bool ReadsTexture() const { return false; }
     virtual void SetAdditiveColourTransform(float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}
     virtual void SetMultiplicativeColourTransform(float /*r*/, float /*g*/, float /*b*/, float /*a*/) {}
 
@@ -157,6 +159,7 @@ public:
     void Shade(const GR_Point2d& pixel, SR_Colour& out) const override;
     void Lock() override { m_texture->Lock(); }
     void Unlock() override { m_texture->Unlock(); }
+    bool ReadsTexture() const override { return true; }
     SR_Footprint GetFootprint() const { return m_footprint; }
     const SR_Texture* GetTexture() const { return m_texture; }
 
@@ -179,6 +182,7 @@ public:
     void Shade(const GR_Point2d& pixel, SR_Colour& out) const override;
     void Lock() override;
     void Unlock() override;
+    bool ReadsTexture() const override { return true; }
     void SetAdditiveColourTransform(float r, float g, float b, float a) override;
     void SetMultiplicativeColourTransform(float r, float g, float b, float a) override;
 

@@ -394,6 +394,9 @@ void GR_BezierPath2d::Straighten()
 {
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     for (unsigned k = 0; k < GetNumBezier(); ++k) {
+        // A line is straight already; only its curve would be made to be told so.
+        if (GetBoundaryIndex(k + 1) - GetBoundaryIndex(k) == 1)
+            continue;
         GetBezier(k, bezier);
         if (bezier.Straighten())
             SetBezier(k, bezier);

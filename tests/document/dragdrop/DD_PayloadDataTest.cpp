@@ -322,6 +322,36 @@ TEST(DD_DragDataStore, LoadAppendsToTheContentAlreadyThere)
     EXPECT_EQ(Bytes(store.GetBuffer(), store.GetBuffer() + store.GetStoreSize()), (Bytes{9, 5, 6}));
 }
 
+TEST(DD_DragDataStore, ContentGrowingPastAFewBytesKeepsEveryByteInOrder)
+{
+    DD_DragDataStore store(new unsigned char[5]{1, 2, 3, 4, 5}, 5);
+    const Bytes body = FromHex("32 00 0A 00 00 00 06 07 08 09 0A 0B 0C 0D 0E 0F");
+    DB_MemFile stream;
+    stream.Write(body.data(), body.size());
+    CPersistentStore reader(stream, true);
+    reader >> store;
+    const Bytes expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(Bytes(store.GetBuffer(), store.GetBuffer() + store.GetStoreSize()), expected);
+    // Read through the store, and written out again whole.
+    Bytes read(expected.size());
+    store.GetStore().LoadBuffer(read.data(), read.size());
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ToHex(StoreTyped(store)), "32 00 0f 00 00 00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f");
+}
+
+TEST(DD_DragDataStore, ReferenceIsTheRepeatARegisterListWrites)
+{
+    const auto reference = DD_DragDataStore::MakeReference(0x01020304u);
+    EXPECT_EQ(Bytes(reference->GetBuffer(), reference->GetBuffer() + reference->GetStoreSize()),
+              (Bytes{0, 0, 4, 3, 2, 1}));
+    std::uint32_t index = 0;
+    EXPECT_TRUE(reference->IsReference(index));
+    EXPECT_EQ(index, 0x01020304u);
+    // A first occurrence (flag 1) is no reference.
+    DD_DragDataStore first(new unsigned char[6]{1, 0, 4, 3, 2, 1}, 6);
+    EXPECT_FALSE(first.IsReference(index));
+}
+
 TEST(DD_DragObject, NativePayloadDecodesItsDataOnceAndAgainAfterARelease)
 {
     std::vector<std::string> record;

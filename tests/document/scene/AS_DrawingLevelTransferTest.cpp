@@ -8,6 +8,8 @@
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/dragdrop/DD_SharedCellsBank.h"
 #include "document/scene/AS_VectorGraphicLevelObj.h"
+#include "foundation/persist/CPersistentStore.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/persist/DB_RegisterObjList.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,48 @@ TEST(DrawingTransfer, RepeatedCellsDropAsOneDrawingEach)
     EXPECT_TRUE(target->GetDrawing(0u)->IsDrawingModified());
     ASSERT_NE(banks.FindBank(UT_String("Dst")), nullptr);
     EXPECT_EQ(banks.FindBank(UT_String("Dst"))->FindCell(UT_String("B")), UT_String("B"));
+}
+
+// Cells exposing one drawing carry its content once; every later cell carries the register list's back-reference to
+// it, byte for byte as the list writes a repeat, and a paste through a stream reads them all as that one drawing.
+TEST(DrawingTransfer, CellsRepeatingADrawingCarryItsContentOnceThenBackReferences)
+{
+    auto source = LevelWithContents({"A", "A", "A"});
+    DB_RegisterObjList written;
+    std::unique_ptr<DD_DragSequence> sequence(source->CreateSequence(0, 3, written, DD_DragMode()));
+    ASSERT_EQ(sequence->CountFrames(), 3u);
+    DB_MemFile repeatStream;
+    CPersistentStore repeat(repeatStream, true);
+    written.StoreRegisteredObj(source->GetDrawing(0u)->GetDrawingObj(), repeat);
+    const std::vector<unsigned char> repeatBytes(repeatStream.GetBuffer(),
+                                                 repeatStream.GetBuffer() + repeatStream.GetLength());
+    std::vector<std::vector<unsigned char>> carried;
+    for (unsigned i = 0; i < 3; ++i) {
+        auto* frame = dynamic_cast<DD_DragFrame*>(sequence->GetFrame(i));
+        ASSERT_NE(frame, nullptr);
+        auto* data = dynamic_cast<DD_DragDataStore*>(frame->GetDataFrame());
+        ASSERT_NE(data, nullptr);
+        carried.emplace_back(data->GetBuffer(), data->GetBuffer() + data->GetStoreSize());
+    }
+    EXPECT_GT(carried[0].size(), repeatBytes.size());
+    EXPECT_EQ(carried[1], repeatBytes);
+    EXPECT_EQ(carried[2], repeatBytes);
+
+    DB_MemFile stream;
+    CPersistentStore out(stream, true);
+    out.StoreObject(sequence.get());
+    stream.Reset();
+    CPersistentStore in(stream, true);
+    std::unique_ptr<CPersistentObjBase> loaded(in.LoadDynamic());
+    ASSERT_NE(loaded, nullptr);
+    auto target = NewLevel("Dst", 2002);
+    DD_SharedCellsBankList banks;
+    DB_RegisterObjList read;
+    ASSERT_TRUE(target->DropSequence(0, 3, *loaded, Overwrite(), banks, read));
+    EXPECT_EQ(ExposedNames(*target), DrawingLevelTransferNames({"A", "A", "A"}));
+    EXPECT_EQ(target->GetCommonDrawing()->GetDrawingCount(), 1u);
+    EXPECT_EQ(ContentBytes(target->GetDrawing(2u)->GetDrawingObj()),
+              ContentBytes(source->GetDrawing(0u)->GetDrawingObj()));
 }
 
 TEST(DrawingTransfer, OneSequenceDroppedIntoTwoLevelsGivesTheSecondItsOwnCopies)

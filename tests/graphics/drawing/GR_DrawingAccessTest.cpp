@@ -145,16 +145,15 @@ TEST_P(DrawingAccessChangedLayersTest, ListsEachChangedLayerOnceInCreationOrder)
     EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, DrawingAccessChangedLayersTest,
-    ::testing::Values(ChangedLayersCase{"InCreationOrder", {0, 1, 2, 3}, -1},
-                      ChangedLayersCase{"NewestFirst", {3, 2, 1, 0}, -1},
-                      ChangedLayersCase{"MixedWithRepeats", {2, 0, 2, 3, 0, 1}, -1},
-                      ChangedLayersCase{"OneLayerOften", {1, 1, 1}, -1},
-                      ChangedLayersCase{"MiddleErased", {3, 1, 2, 0}, 1},
-                      ChangedLayersCase{"NewestErased", {0, 3, 2}, 3},
-                      ChangedLayersCase{"UnchangedErased", {2, 1}, 0}),
-    [](const ::testing::TestParamInfo<ChangedLayersCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Orders, DrawingAccessChangedLayersTest,
+                         ::testing::Values(ChangedLayersCase{"InCreationOrder", {0, 1, 2, 3}, -1},
+                                           ChangedLayersCase{"NewestFirst", {3, 2, 1, 0}, -1},
+                                           ChangedLayersCase{"MixedWithRepeats", {2, 0, 2, 3, 0, 1}, -1},
+                                           ChangedLayersCase{"OneLayerOften", {1, 1, 1}, -1},
+                                           ChangedLayersCase{"MiddleErased", {3, 1, 2, 0}, 1},
+                                           ChangedLayersCase{"NewestErased", {0, 3, 2}, 3},
+                                           ChangedLayersCase{"UnchangedErased", {2, 1}, 0}),
+                         [](const ::testing::TestParamInfo<ChangedLayersCase>& info) { return info.param.name; });
 
 TEST_F(DrawingAccessBracketTest, ColourAndStyleChangesAfterABracketStillReachTheListeners)
 {
@@ -350,6 +349,74 @@ TEST_F(DrawingAccessBracketTest, ErasingTheLastLayerOfAGroupRemovesTheGroupChild
     EXPECT_EQ(erased[0], Position({0, 1, 0}));
     EXPECT_EQ(erased[1], Position({0, 1}));
     EXPECT_EQ(m_drawing.GetRootnode()->CountImmediateChildren(), 1);
+}
+
+// Hears the events and, for each stroke deleted, its place in the creation order of the strokes it was given.
+class DeletionRecorder : public RecordingListener
+{
+public:
+    explicit DeletionRecorder(std::vector<uint64_t> serials) : m_serials(std::move(serials)) {}
+    void StrokeDeleting(const GR_VectorStroke& stroke) override
+    {
+        const auto found = std::find(m_serials.begin(), m_serials.end(), stroke.GetSerial());
+        m_deleted.push_back(found == m_serials.end() ? -1 : int(found - m_serials.begin()));
+        // The stroke has left its layer and still has its path.
+        m_pathsReadable = m_pathsReadable && stroke.GetPath().GetNumPoints() > 0;
+    }
+
+    std::vector<uint64_t> m_serials;
+    std::vector<int> m_deleted;
+    bool m_pathsReadable = true;
+};
+
+// A layer of crossing, coloured strokes (cut where they cross, so joints of several ends) above a layer that stays,
+// erased as a whole or stroke by stroke in one bracket: the same events, the same deletions in the same order, the
+// same drawing left.
+TEST_F(DrawingAccessBracketTest, ErasingAWholeLayerDoesWhatErasingEachOfItsStrokesDoes)
+{
+    m_access.RemoveListener(&m_listener);
+    auto eraseOnce = [this](bool whole) {
+        GR_VectorDrawingObj drawing;
+        m_access.SetCurrentDrawing(&drawing);
+        GR_Layer* kept = AddLayerOnTop(drawing);
+        GR_Layer* layer = AddLayerOnTop(drawing);
+        m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+        m_access.Insert(Styled(Line({0, 0}, {10, 0}), GR_LineStyle::HairLine), kept);
+        m_access.Insert(MakeStrokeData(MakeRectanglePath(0, 0, 20, 20), Color(10)), layer);
+        m_access.Insert(MakeStrokeData(MakeRectanglePath(10, 10, 30, 30), Color(11)), layer);
+        m_access.Insert(Styled(Line({-5, 15}, {35, 15}), GR_LineStyle::HairLine), layer);
+        m_access.EndOperations(true);
+        std::vector<uint64_t> serials;
+        for (const GR_VectorStroke* stroke : layer->GetStrokes())
+            serials.push_back(stroke->GetSerial());
+        std::sort(serials.begin(), serials.end());
+        EXPECT_GT(serials.size(), 3u);
+        DeletionRecorder recorder(serials);
+        m_access.AddListener(&recorder);
+        if (whole) {
+            m_access.Erase(layer);
+        } else {
+            m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+            for (GR_VectorStroke* stroke : layer->GetStrokeSnapshot())
+                m_access.Erase(stroke);
+            m_access.EndOperations(true);
+        }
+        m_access.RemoveListener(&recorder);
+        EXPECT_TRUE(recorder.m_pathsReadable);
+        EXPECT_EQ(drawing.GetLayerCount(), 1);
+        EXPECT_EQ(drawing.GetBottomLayer(), kept);
+        EXPECT_EQ(kept->GetStrokeCount(), 1);
+        EXPECT_EQ(drawing.GetPathStore().size(), 1u);
+        m_access.SetCurrentDrawing(&m_drawing);
+        return std::make_pair(recorder.m_events, recorder.m_deleted);
+    };
+    const auto byStroke = eraseOnce(false);
+    const auto whole = eraseOnce(true);
+    EXPECT_EQ(whole.first, byStroke.first);
+    EXPECT_EQ(whole.second, byStroke.second);
+    ASSERT_EQ(whole.first.size(), 2u);
+    EXPECT_EQ(whole.first[0].m_type, Event::LayerChanged);
+    EXPECT_EQ(whole.first[1].m_type, Event::NodeErased);
 }
 
 TEST_F(DrawingAccessBracketTest, MoveNodeMovesAndAnnouncesButNeverIntoItsOwnSubtree)

@@ -130,16 +130,24 @@ protected:
 
     uint64_t Frame(bool exactTransparency, bool antialiasEdges, bool mirrored)
     {
+        SR_BitMapCanvasQImage canvas;
+        return Frame(canvas, 1, exactTransparency, antialiasEdges, mirrored);
+    }
+
+    // The frame enlarged by the zoom, on the canvas given.
+    uint64_t Frame(SR_BitMapCanvasQImage& canvas, int zoom, bool exactTransparency, bool antialiasEdges, bool mirrored)
+    {
         // Without exact transparency a translucent surface is thinned by screen-door patterns whose arrangement
         // follows a counter shared by the whole process: only exact frames draw the translucent colour.
         m_palettes.AddSolid(kTranslucent, CM_Rgba(220, 30, 160, exactTransparency ? 110 : 255));
         SR_BitMapRenderer renderer(false, exactTransparency, false, false, antialiasEdges, true, false);
         CGraphicOps ops(&renderer);
-        SR_BitMapCanvasQImage canvas;
-        EXPECT_TRUE(canvas.Create(kFrameWidth, kFrameHeight, 32));
+        const int width = kFrameWidth * zoom;
+        const int height = kFrameHeight * zoom;
+        EXPECT_TRUE(canvas.Create(unsigned(width), unsigned(height), 32));
         canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
         ops.AttachPalettes(&m_palettes);
-        ops.SetWindowCoord(UT_Rect(0, 0, kFrameWidth, kFrameHeight));
+        ops.SetWindowCoord(UT_Rect(0, 0, width, height));
         ops.SetViewMatrix(VS_Matrix::CreateScale(VS_Vector(2.0f / kFrameWidth, 2.0f / kFrameHeight, 1.0f)) *
                           VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f)));
         if (mirrored) {
@@ -185,6 +193,52 @@ TEST_F(SoftwareRendererFrameTest, FramesAreUnchangedToTheBit)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Frame(c.exactTransparency, c.antialiasEdges, c.mirrored), c.checksum) << c.name;
+}
+
+// The share of pixels that are not the white background.
+double DrawnShare(const QImage& image)
+{
+    long drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            drawn += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    }
+    return double(drawn) / (double(image.width()) * image.height());
+}
+
+// A canvas whose rows may not be composed at once: the renderer shades its pictures row by row on one thread.
+class RowByRowCanvas : public SR_BitMapCanvasQImage
+{
+public:
+    bool ComposesRowsApart() const override { return false; }
+};
+
+// A large frame is shaded by several threads, each taking runs of rows; every pixel must come out as shaded row by
+// row (stencil, strokes spanning runs, exact transparency, edges without antialiasing, a mirrored layer).
+TEST_F(SoftwareRendererFrameTest, LargeFramesShadedOnSeveralThreadsMatchTheRowByRowFrame)
+{
+    struct Case
+    {
+        const char* name;
+        bool exactTransparency;
+        bool antialiasEdges;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"plain", false, true, false},
+        {"exact transparency", true, true, false},
+        {"without edge antialiasing", false, false, false},
+        {"mirrored", false, true, true},
+    };
+    constexpr int kZoom = 4;
+    for (const Case& c : cases) {
+        SR_BitMapCanvasQImage threaded;
+        RowByRowCanvas rowByRow;
+        const uint64_t expected = Frame(rowByRow, kZoom, c.exactTransparency, c.antialiasEdges, c.mirrored);
+        EXPECT_EQ(Frame(threaded, kZoom, c.exactTransparency, c.antialiasEdges, c.mirrored), expected) << c.name;
+        // Not two blank pictures compared.
+        EXPECT_GT(DrawnShare(*threaded.GetImage()), 0.2) << c.name;
+    }
 }
 
 } // namespace
