@@ -22,6 +22,7 @@
 #include "uikit/dragdrop/DD_QtComponent.h"
 
 #include <QCursor>
+#include <QHeaderView>
 #include <QPainter>
 
 #include <algorithm>
