@@ -1,6 +1,7 @@
 // Frame keeping of the painter canvas: the survey, the damage and the repair of a kept frame.
 #include "render/qpainter/VS_CanvasCG.h"
 
+#include "graphics/canvas/VS_LiveEdit.h"
 #include "render/qpainter/VS_CanvasCGPrints.h"
 
 #include <QPaintEngine>
@@ -59,9 +60,12 @@ bool VS_CanvasCG::CanKeepFrame(QPainter& window) const
            window.combinedTransform() == QTransform(1.0, 0.0, 0.0, -1.0, 0.0, height);
 }
 
+// A frame drawn while an edit follows the pointer is drawn directly: what it shows changes at every step, and it is
+// drawn aliased, where a survey costs about what it saves. The picture and its notes stay those of the last kept
+// frame, against which the next one is drawn.
 bool VS_CanvasCG::BeginKeptFrame()
 {
-    if (m_drawing || m_context || !s_context || !CanKeepFrame(*s_context))
+    if (m_drawing || m_context || !s_context || VS_LiveEdit::IsOn() || !CanKeepFrame(*s_context))
         return false;
     QPainter& window = *s_context;
     const QSize size(m_widget->width(), m_widget->height());
