@@ -17,6 +17,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
 #include "render/editor/CCanvas.h"
+#include "render/qpainter/VS_CanvasCG.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/actions/UI_Accelerators.h"
 #include "uikit/definitions/RM_LoadDefinitions.h"
@@ -115,6 +116,9 @@ void CDrawingView::OnInitialUpdate()
     GetGridControl()->SetCanvas(canvas);
     m_staticLightTableControl.SetCanvas(canvas);
     SetupVisualCanvas();
+    // An edit changes a small part of a drawing: the view's frames are kept and drawn again only where they changed.
+    if (auto* painter = dynamic_cast<VS_CanvasCG*>(GetVisualCanvas()))
+        painter->SetKeepsFrames(true);
     if (!m_canvasObjAttached) {
         AttachCanvasObj();
         m_canvasObjAttached = true;
@@ -384,5 +388,5 @@ void CDrawingView::OnUpdateShowSceneBGColor(GUT_CmdUI* i_cmdUI)
     i_cmdUI->SetCheck(sceneColourShown, false);
     char const* format = sceneColourShown ? "IDS_COMMON_SHOWHIDE_HIDE" : "IDS_COMMON_SHOWHIDE_SHOW";
     i_cmdUI->SetText(UT_FormatMessage(UT_LoadString(UT_String(format), nullptr),
-                                    UT_LoadString(UT_String("IDS_VIEWOPTIONS_BGCOLOR_SHOWHIDE"), nullptr)));
+                                      UT_LoadString(UT_String("IDS_VIEWOPTIONS_BGCOLOR_SHOWHIDE"), nullptr)));
 }

@@ -3,6 +3,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
 #include "render/editor/CCanvasObj.h"
+#include "render/qpainter/VS_CanvasCG.h"
 
 #include <algorithm>
 
@@ -80,12 +81,41 @@ bool CCanvas::BeginFrame(bool clear)
     return false;
 }
 
+bool CCanvas::DrawKeptFrame(CGraphicOps& context)
+{
+    auto* painter = dynamic_cast<VS_CanvasCG*>(m_canvas);
+    if (!painter || !painter->KeepsFrames() || !painter->BeginKeptFrame())
+        return false;
+    // Drawables may leave the context's matrices as their drawing ended: every pass starts from the frame's.
+    const VS_Matrix projection = context.GetProjectionMatrix();
+    const VS_Matrix view = context.GetViewMatrix();
+    const VS_Matrix model = context.GetModelMatrix();
+    try {
+        DrawAllCanvasObj(context, 0);
+        while (painter->NextKeptPass()) {
+            context.SetProjectionMatrix(projection);
+            context.SetViewMatrix(view);
+            context.SetModelMatrix(model);
+            DrawAllCanvasObj(context, 0);
+        }
+    } catch (...) {
+        // The window gets what was drawn; the next frame is drawn whole.
+        painter->EndKeptFrame();
+        painter->ForgetKeptFrame();
+        throw;
+    }
+    painter->EndKeptFrame();
+    return true;
+}
+
 void CCanvas::DrawFrom(CGraphicOps& context, unsigned first)
 {
     if (!m_canvas)
         return;
     // The canvas stays the context's visual canvas after the frame.
     context.SetVisualCanvas(m_canvas);
+    if (first == 0 && DrawKeptFrame(context))
+        return;
     if (!BeginFrame(first == 0))
         return;
     DrawAllCanvasObj(context, first);

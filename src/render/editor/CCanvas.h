@@ -59,6 +59,9 @@ public:
 private:
     // Opens a frame on the back-end canvas; when it refuses, asks the window for a paint and answers false.
     bool BeginFrame(bool clear);
+    // A whole frame on a back end that keeps its frames: the list drawn once to survey it and again for each pass
+    // that draws what changed. False, with nothing drawn, when the back end does not keep this frame.
+    bool DrawKeptFrame(CGraphicOps& context);
 
     std::vector<CCanvasObj*> m_objects;
     PL_Window m_window;

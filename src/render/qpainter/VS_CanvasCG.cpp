@@ -5,6 +5,7 @@
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/canvas/VS_Shader.h"
+#include "render/qpainter/VS_CanvasCGPrints.h"
 #include "render/qpainter/VS_ImageLineWriter.h"
 
 #include <QLineF>
@@ -22,6 +23,21 @@ namespace {
 
 // Colour references fill with shaders only when the playback mask asks for them.
 constexpr unsigned kShaderFillMask = 0x10;
+
+// What kind of primitive a kept frame's fingerprint is of.
+enum PrintKind : std::uint64_t
+{
+    kBackgroundPrint = 1,
+    kPolygonPrint,
+    kPolylinePrint,
+    kLivePolylinePrint,
+    kLinePrint,
+    kLinesPrint,
+    kThinLinesPrint,
+    kFillPathPrint,
+    kStrokePathPrint,
+    kFillAndStrokePathPrint
+};
 
 // y upward from the bottom of a device of that height.
 QTransform BottomUp(int deviceHeight)
@@ -189,26 +205,32 @@ bool VS_CanvasCG::BeginDraw(bool /*backBuffer*/, bool clear)
     if (m_drawing || !m_context)
         return false;
     CountDraw();
-    const QRectF rect(m_x, m_y, m_width, m_height);
-    if (clear) {
-        // The background replaces what was there with its own alpha, whatever the transparency flag says. The
-        // rectangle covers whole pixels, so aliased and replacing it is the painter's plain rectangle fill; clearing
-        // and then blending antialiased gave the same pixels through two span blends of the whole canvas, each handed
-        // to the painter's threads.
-        const QPainter::CompositionMode mode = m_context->compositionMode();
-        const bool antialiased = m_context->testRenderHint(QPainter::Antialiasing);
-        m_context->setCompositionMode(QPainter::CompositionMode_Source);
-        m_context->setRenderHint(QPainter::Antialiasing, false);
-        m_fillColor = m_background;
-        KeepAllRows();
-        m_context->fillRect(rect, QColor(m_background.r, m_background.g, m_background.b, m_background.a));
-        m_context->setRenderHint(QPainter::Antialiasing, antialiased);
-        m_context->setCompositionMode(mode);
-    }
+    if (clear)
+        ClearToBackground();
     m_drawing = true;
     m_strokeLayers.BeginFrame();
     BeginLiveFrame();
     return true;
+}
+
+// The background replaces what was there with its own alpha, whatever the transparency flag says. The rectangle
+// covers whole pixels, so aliased and replacing it is the painter's plain rectangle fill; clearing and then blending
+// antialiased gave the same pixels through two span blends of the whole canvas, each handed to the painter's threads.
+void VS_CanvasCG::ClearToBackground()
+{
+    const QRectF rect(m_x, m_y, m_width, m_height);
+    const QColor color(m_background.r, m_background.g, m_background.b, m_background.a);
+    m_fillColor = m_background;
+    if (Skips(VS_Fingerprint().Add(kBackgroundPrint).Add(color).Value(), rect, 0.0))
+        return;
+    const QPainter::CompositionMode mode = m_context->compositionMode();
+    const bool antialiased = m_context->testRenderHint(QPainter::Antialiasing);
+    m_context->setCompositionMode(QPainter::CompositionMode_Source);
+    m_context->setRenderHint(QPainter::Antialiasing, false);
+    KeepAllRows();
+    m_context->fillRect(rect, color);
+    m_context->setRenderHint(QPainter::Antialiasing, antialiased);
+    m_context->setCompositionMode(mode);
 }
 
 void VS_CanvasCG::EndDraw(bool /*backBuffer*/)
@@ -490,8 +512,11 @@ void VS_CanvasCG::FillPolygon(const QPolygonF& polygon)
     if (!m_drawing)
         return;
     m_fillColor = GetFlatColor();
+    const QColor color = ToColor(m_fillColor);
+    if (Skips(VS_Fingerprint().Add(kPolygonPrint).Add(polygon).Add(color).Value(), polygon.boundingRect(), 1.0))
+        return;
     m_context->setPen(Qt::NoPen);
-    m_context->setBrush(ToColor(m_fillColor));
+    m_context->setBrush(color);
     KeepRowsUnder(polygon.boundingRect(), 1.0);
     m_context->drawPolygon(polygon, Qt::WindingFill);
 }
@@ -507,6 +532,8 @@ void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
     for (unsigned i = 0; i < count; ++i)
         m_points.push_back(Map(points[i]));
     SetStrokePen();
+    if (SkipsPoints(m_liveFrame ? kLivePolylinePrint : kPolylinePrint, m_context->pen()))
+        return;
     KeepRowsUnder(m_points, PenReach());
     if (m_liveFrame)
         DrawPolylineInPieces(*m_context, m_points);
@@ -521,7 +548,11 @@ void VS_CanvasCG::StrokeLine(const QLineF& line)
     if (!m_drawing || LiesOutsideDevice(line))
         return;
     SetStrokePen();
-    KeepRowsUnder(QRectF(line.p1(), line.p2()), PenReach());
+    const QRectF bounds(line.p1(), line.p2());
+    if (Skips(VS_Fingerprint().Add(kLinePrint).Add(line.p1()).Add(line.p2()).Add(m_context->pen()).Value(), bounds,
+              PenReach()))
+        return;
+    KeepRowsUnder(bounds, PenReach());
     m_context->drawLine(line);
 }
 
@@ -546,7 +577,8 @@ bool VS_CanvasCG::LiesOutsideDevice(const QLineF& line) const
 // The painter is left holding the last tick's pen, whichever way that tick went.
 void VS_CanvasCG::StrokeSegments(const VS_Vector* ends, const VS_RGBA* colors, unsigned count)
 {
-    if (!m_drawing || m_liveFrame) {
+    // A kept frame notes each tick on its own.
+    if (!m_drawing || m_liveFrame || m_pass != Pass::Direct) {
         for (unsigned i = 0; i < count; ++i) {
             SetColor(colors[i]);
             StrokeLine(QLineF(Map(ends[2 * i]), Map(ends[2 * i + 1])));
@@ -608,8 +640,10 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
         DrawThinLines();
         return;
     }
-    KeepRowsUnder(m_points, PenReach());
     SetStrokePen();
+    if (SkipsPoints(m_liveFrame ? kThinLinesPrint + kLinesPrint : kLinesPrint, m_context->pen()))
+        return;
+    KeepRowsUnder(m_points, PenReach());
     if (m_liveFrame || !m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
         m_context->drawLines(m_points.data(), static_cast<int>(m_points.size() / 2));
 }
@@ -633,8 +667,10 @@ void VS_CanvasCG::DeviceLinesImpl(const VS_Vector* ends, unsigned count, VS_RGBA
 // the painter's own drawing of them would be plain stores, else drawn by the painter with a cosmetic pen.
 void VS_CanvasCG::DrawThinLines()
 {
-    KeepRowsUnder(m_points, PenReach());
     const QColor color = ToColor(GetFlatColor());
+    if (SkipsPoints(kThinLinesPrint, QPen(color)))
+        return;
+    KeepRowsUnder(m_points, PenReach());
     m_farPoints.clear();
     const std::vector<QPointF>* painted = &m_points;
     if (const std::optional<VS_ImageLineWriter> writer = VS_ImageLineWriter::For(*m_context, color)) {
@@ -773,8 +809,12 @@ void VS_CanvasCG::FillPathImpl()
         m_stencilPaths.back().addPath(*m_path);
     if (m_drawing) {
         m_path->setFillRule(Qt::WindingFill);
-        KeepRowsUnder(m_path->controlPointRect(), 1.0);
-        m_context->fillPath(*m_path, ToColor(m_fillColor));
+        const QColor color = ToColor(m_fillColor);
+        const QRectF bounds = m_path->controlPointRect();
+        if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0)) {
+            KeepRowsUnder(bounds, 1.0);
+            m_context->fillPath(*m_path, color);
+        }
     }
     m_path.reset();
 }
@@ -784,9 +824,12 @@ void VS_CanvasCG::StrokePathImpl()
     if (!m_path)
         return;
     if (m_drawing) {
-        KeepRowsUnder(m_path->controlPointRect(), PenReach());
-        m_context->strokePath(*m_path,
-                              QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPen pen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QRectF bounds = m_path->controlPointRect();
+        if (!Skips(VS_Fingerprint().Add(kStrokePathPrint).Add(*m_path).Add(pen).Value(), bounds, PenReach())) {
+            KeepRowsUnder(bounds, PenReach());
+            m_context->strokePath(*m_path, pen);
+        }
     }
     m_path.reset();
 }
@@ -799,10 +842,16 @@ void VS_CanvasCG::FillAndStrokePathImpl()
         m_stencilPaths.back().addPath(*m_path);
     if (m_drawing) {
         m_path->setFillRule(Qt::WindingFill);
-        m_context->setPen(QPen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_context->setBrush(ToColor(m_fillColor));
-        KeepRowsUnder(m_path->controlPointRect(), PenReach());
-        m_context->drawPath(*m_path);
+        const QPen pen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QColor color = ToColor(m_fillColor);
+        const QRectF bounds = m_path->controlPointRect();
+        if (!Skips(VS_Fingerprint().Add(kFillAndStrokePathPrint).Add(*m_path).Add(pen).Add(color).Value(), bounds,
+                   PenReach())) {
+            m_context->setPen(pen);
+            m_context->setBrush(color);
+            KeepRowsUnder(bounds, PenReach());
+            m_context->drawPath(*m_path);
+        }
     }
     m_path.reset();
 }
@@ -811,10 +860,10 @@ void VS_CanvasCG::SetClippingPathImpl()
 {
     if (!m_context)
         return;
-    m_context->save();
+    SaveState();
     if (m_path) {
         m_path->setFillRule(Qt::WindingFill);
-        m_context->setClipPath(*m_path, Qt::IntersectClip);
+        ClipToPath(*m_path);
         m_path.reset();
     }
 }
@@ -822,7 +871,7 @@ void VS_CanvasCG::SetClippingPathImpl()
 void VS_CanvasCG::ClearClippingPathImpl()
 {
     if (m_context)
-        m_context->restore();
+        RestoreState();
 }
 
 // Clipping instead of stencil
@@ -841,15 +890,15 @@ void VS_CanvasCG::EndStencil()
     m_stencilPaths.pop_back();
     if (!m_context)
         return;
-    m_context->save();
+    SaveState();
     mask.setFillRule(Qt::WindingFill);
-    m_context->setClipPath(mask, Qt::IntersectClip);
+    ClipToPath(mask);
 }
 
 void VS_CanvasCG::ClearStencil()
 {
     if (m_context)
-        m_context->restore();
+        RestoreState();
 }
 
 // Colour references
@@ -865,7 +914,7 @@ void VS_CanvasCG::BeginColorRefImpl(VS_ColorTransform* /*transform*/, unsigned m
         m_refMatrix = matrix;
         SetColor(VS_RGBA(0, 0, 0, 255));
         if (m_context)
-            m_context->save();
+            SaveState();
         return;
     }
     if (color) {
@@ -880,7 +929,7 @@ void VS_CanvasCG::EndColorRefImpl(VS_ColorTransform* transform, unsigned mask)
         return;
     if (m_context && m_path) {
         m_path->setFillRule(Qt::WindingFill);
-        m_context->setClipPath(*m_path, Qt::IntersectClip);
+        ClipToPath(*m_path);
     }
     m_path.reset();
     const SmPtr<VS_Shader> shader = VS_CanvasObjManager::Instance()->GetCanvasObj(m_refId, 0.0f, 2.0f);
@@ -891,7 +940,7 @@ void VS_CanvasCG::EndColorRefImpl(VS_ColorTransform* transform, unsigned mask)
         PopMatrix();
     }
     if (m_context)
-        m_context->restore();
+        RestoreState();
     m_refId = 0;
 }
 
@@ -916,7 +965,7 @@ void VS_CanvasCG::DrawGradient(const QBrush& shading)
     m_context->setTransform(unitSquare, true);
     bool invertible = false;
     const QTransform back = unitSquare.inverted(&invertible);
-    if (!invertible)
+    if (!invertible || SkipsUnprinted())
         return;
     KeepAllRows();
     m_context->fillRect(back.mapRect(device), shading);
@@ -924,7 +973,7 @@ void VS_CanvasCG::DrawGradient(const QBrush& shading)
 
 void VS_CanvasCG::DrawTextureImage(const QImage& image)
 {
-    if (!m_drawing || image.isNull())
+    if (!m_drawing || image.isNull() || SkipsUnprinted())
         return;
     KeepAllRows();
     m_context->save();

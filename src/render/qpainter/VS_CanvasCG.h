@@ -7,7 +7,9 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QPainter>
 #include <QPainterPath>
+#include <QRect>
 #include <QRectF>
 
 #include <cfloat>
@@ -18,7 +20,6 @@
 
 class QBrush;
 class QColor;
-class QPainter;
 class QWidget;
 class QTransform;
 
@@ -129,8 +130,66 @@ public:
     // The layers of strokes this canvas keeps from frame to frame.
     const VS_StrokeLayers& StrokeLayers() const { return m_strokeLayers; }
 
+    // Frame keeping, for a window canvas that asks for it: a whole frame is drawn into a picture the canvas keeps,
+    // and laid on the window. Its drawables are first surveyed: each primitive they send is noted by a fingerprint
+    // of what it draws (its geometry, colour, pen, transform and clip) and the pixels it can reach, and nothing is
+    // drawn. Compared with the last frame's notes, the primitives that are new, gone or drawn in another order give
+    // the damage: the pixels where the two frames can differ. Only the damage is then drawn again, by the whole
+    // list clipped to it; a primitive that cannot reach it is left out. A frame with a primitive that cannot be
+    // fingerprinted (a gradient, a texture) is drawn whole, and so is the next.
+    //
+    // A primitive's pixels do not depend on a clip rectangle around them, and the picture starts as the window does
+    // (the background, opaque), so the picture holds the very pixels that drawing the frame on the window gives.
+    void SetKeepsFrames(bool keeps);
+    bool KeepsFrames() const { return m_keepsFrames; }
+    // Starts a kept frame and its survey; false (nothing started) when this frame cannot be kept: the caller draws
+    // it directly. Otherwise the caller draws the list, then again each time NextKeptPass answers true, then ends.
+    bool BeginKeptFrame();
+    bool NextKeptPass();
+    void EndKeptFrame();
+    // The next kept frame is drawn whole.
+    void ForgetKeptFrame() { m_lastPrintsValid = false; }
+    // The device pixels the last kept frame drew again; empty when it only laid the picture.
+    QRect LastDamage() const { return m_lastDamage; }
+
 private:
     class PointSource;
+
+    // One primitive of a kept frame: a fingerprint of what it draws and the device pixels it can reach.
+    struct Print
+    {
+        std::uint64_t hash = 0;
+        QRect bounds;
+
+        bool operator==(const Print&) const = default;
+    };
+    enum class Pass
+    {
+        Direct,
+        Survey,
+        Repair,
+        // The frame's notes are final: nothing more is drawn.
+        Done
+    };
+    // Called before each primitive is drawn, with a fingerprint of its geometry and colour, its logical bounds and
+    // how far its pixels reach beyond them: true when it is not to be drawn (a survey notes it; a repair leaves it
+    // out when it cannot reach the damage).
+    bool Skips(std::uint64_t content, const QRectF& bounds, qreal reach);
+    // The same, for a primitive that cannot be fingerprinted: it may reach the whole device.
+    bool SkipsUnprinted();
+    // The same for the points in m_points, drawn with that pen.
+    bool SkipsPoints(std::uint64_t kind, const QPen& pen);
+    bool NotePrint(std::uint64_t hash, const QRect& bounds);
+    std::uint64_t StateHash(const QTransform& transform) const;
+    QRect DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const;
+    QRect Damage() const;
+    void BeginRepair(const QRect& damage);
+    void EndRepair();
+    void ClearToBackground();
+    void SaveState();
+    void RestoreState();
+    void ClipToPath(const QPainterPath& path);
+    bool CanKeepFrame(QPainter& window) const;
 
     bool HasContext() const { return m_context != nullptr; }
     QPointF Map(const VS_Vector& vertex);
@@ -187,6 +246,23 @@ private:
     // Whether this frame is drawn while an edit follows the pointer (VS_LiveEdit): aliased, no stroke layers.
     bool m_liveFrame = false;
     std::deque<QPainterPath> m_stencilPaths;
+    // Frame keeping: the picture, its painter, the window's painter while a kept frame draws, the pass under way,
+    // the notes of this frame and the last one, and a fingerprint of the clip stack at each saved state.
+    bool m_keepsFrames = false;
+    QImage m_frame;
+    QPainter m_framePainter;
+    QPainter* m_windowContext = nullptr;
+    Pass m_pass = Pass::Direct;
+    std::vector<Print> m_prints;
+    std::vector<Print> m_surveyed;
+    std::vector<Print> m_lastPrints;
+    bool m_lastPrintsValid = false;
+    bool m_printsComplete = true;
+    int m_repairs = 0;
+    QRect m_damage;
+    QRect m_lastDamage;
+    std::uint64_t m_clipHash = 0;
+    std::vector<std::uint64_t> m_clipHashes;
     int32_t m_x = 0;
     int32_t m_y = 0;
     uint32_t m_width = 0;

@@ -1,0 +1,339 @@
+// Frame keeping of the painter canvas: the survey, the damage and the repair of a kept frame.
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include "graphics/canvas/VS_LiveEdit.h"
+#include "render/qpainter/VS_CanvasCGPrints.h"
+
+#include <QPaintEngine>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+// A margin of device pixels around each primitive's reach: antialiasing and rounding spill that far at most.
+constexpr int kPrintMargin = 2;
+
+// The picture takes the window's own format where the window draws into an image of 32 bits, so that laying it
+// there copies pixels without converting them.
+QImage::Format FrameFormat(QPainter& window)
+{
+    QPaintEngine* engine = window.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (device && device->devType() == QInternal::Image) {
+        const QImage::Format format = static_cast<QImage*>(device)->format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+            return format;
+    }
+    return QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+void VS_CanvasCG::SetKeepsFrames(bool keeps)
+{
+    m_keepsFrames = keeps;
+    if (!keeps) {
+        m_frame = QImage();
+        m_lastPrints.clear();
+        m_lastPrintsValid = false;
+    }
+}
+
+// The window painter as SetCurrentCGContext sets it up, over the whole widget, on a raster engine, one device pixel a
+// pixel, an opaque background: there the picture gives the pixels the window would.
+bool VS_CanvasCG::CanKeepFrame(QPainter& window) const
+{
+    if (!m_keepsFrames || !m_widget || !window.isActive() || !window.paintEngine() ||
+        window.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const int width = m_widget->width();
+    const int height = m_widget->height();
+    if (width <= 0 || height <= 0 || m_x != 0 || m_y != 0 || m_width != static_cast<uint32_t>(width) ||
+        m_height != static_cast<uint32_t>(height))
+        return false;
+    return m_background.a == 255 && m_widget->devicePixelRatioF() == 1.0 && window.opacity() == 1.0 &&
+           window.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           window.combinedTransform() == QTransform(1.0, 0.0, 0.0, -1.0, 0.0, height);
+}
+
+// A frame drawn while an edit follows the pointer is drawn directly: what it shows changes at every step, and it is
+// drawn aliased, where a survey costs about what it saves. The picture and its notes stay those of the last kept
+// frame, against which the next one is drawn.
+bool VS_CanvasCG::BeginKeptFrame()
+{
+    if (m_drawing || m_context || !s_context || VS_LiveEdit::IsOn() || !CanKeepFrame(*s_context))
+        return false;
+    QPainter& window = *s_context;
+    const QSize size(m_widget->width(), m_widget->height());
+    const QImage::Format format = FrameFormat(window);
+    if (m_frame.size() != size || m_frame.format() != format) {
+        m_frame = QImage(size, format);
+        m_lastPrintsValid = false;
+    }
+    if (m_frame.isNull() || !m_framePainter.begin(&m_frame))
+        return false;
+    SetCurrentCGContext::SetUpWindowPainter(m_framePainter, m_frame.height());
+    m_framePainter.setRenderHints(m_framePainter.renderHints(), false);
+    m_framePainter.setRenderHints(window.renderHints(), true);
+    m_windowContext = &window;
+    m_context = &m_framePainter;
+    m_context->setClipRect(QRectF(m_x, m_y, m_width, m_height), Qt::IntersectClip);
+    m_pass = Pass::Survey;
+    m_prints.clear();
+    m_printsComplete = true;
+    m_repairs = 0;
+    m_lastDamage = QRect();
+    m_clipHash = 0;
+    m_clipHashes.clear();
+    CountDraw();
+    m_drawing = true;
+    m_strokeLayers.BeginFrame();
+    BeginLiveFrame();
+    // Every pass starts from this state.
+    m_context->save();
+    ClearToBackground();
+    return true;
+}
+
+bool VS_CanvasCG::NextKeptPass()
+{
+    if (m_pass == Pass::Survey) {
+        m_surveyed = std::move(m_prints);
+        m_prints.clear();
+        const QRect damage = Damage();
+        if (damage.isEmpty()) {
+            m_pass = Pass::Done;
+            return false;
+        }
+        BeginRepair(damage);
+        return true;
+    }
+    if (m_pass != Pass::Repair)
+        return false;
+    if (m_prints == m_surveyed) {
+        m_pass = Pass::Done;
+        return false;
+    }
+    // A drawable drew otherwise than it was surveyed: the frame is drawn whole, and the next one too when that one
+    // again differs from its survey.
+    m_surveyed = std::move(m_prints);
+    m_prints.clear();
+    if (m_repairs >= 2) {
+        m_printsComplete = false;
+        m_pass = Pass::Done;
+        return false;
+    }
+    BeginRepair(m_frame.rect());
+    return true;
+}
+
+void VS_CanvasCG::BeginRepair(const QRect& damage)
+{
+    ++m_repairs;
+    m_damage = damage;
+    m_lastDamage |= damage;
+    m_pass = Pass::Repair;
+    m_clipHash = 0;
+    m_clipHashes.clear();
+    m_context->restore();
+    m_context->save();
+    // The damage is in device pixels.
+    const QTransform world = m_context->worldTransform();
+    m_context->setWorldTransform(QTransform());
+    m_context->setClipRect(damage, Qt::IntersectClip);
+    m_context->setWorldTransform(world);
+    ClearToBackground();
+}
+
+void VS_CanvasCG::EndKeptFrame()
+{
+    if (m_pass == Pass::Direct)
+        return;
+    if (m_pass != Pass::Done)
+        m_surveyed = std::move(m_prints);
+    m_context->restore();
+    EndLiveFrame();
+    m_framePainter.end();
+    m_lastPrints = std::move(m_surveyed);
+    m_lastPrintsValid = m_printsComplete;
+    m_prints.clear();
+    m_surveyed.clear();
+    m_pass = Pass::Direct;
+    m_drawing = false;
+    m_context = nullptr;
+    m_strokeLayers.EndFrame();
+    QPainter& window = *m_windowContext;
+    m_windowContext = nullptr;
+    // As a frame drawn directly leaves the window's painter.
+    window.setClipRect(QRectF(m_x, m_y, m_width, m_height), Qt::IntersectClip);
+    window.save();
+    window.setWorldTransform(QTransform());
+    window.setCompositionMode(QPainter::CompositionMode_Source);
+    window.drawImage(QPoint(0, 0), m_frame);
+    window.restore();
+}
+
+bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach)
+{
+    if (m_pass == Pass::Direct || m_pass == Pass::Done)
+        return m_pass == Pass::Done;
+    const QTransform transform = m_context->combinedTransform();
+    return NotePrint(VS_Fingerprint().Add(content).Add(StateHash(transform)).Value(),
+                     DeviceBounds(transform, bounds, reach));
+}
+
+bool VS_CanvasCG::SkipsUnprinted()
+{
+    if (m_pass == Pass::Direct || m_pass == Pass::Done)
+        return m_pass == Pass::Done;
+    m_printsComplete = false;
+    return NotePrint(0, m_frame.rect());
+}
+
+bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds)
+{
+    if (m_pass == Pass::Done)
+        return true;
+    m_prints.push_back(Print{hash, bounds});
+    return m_pass == Pass::Survey || !bounds.intersects(m_damage);
+}
+
+// What of the painter's state decides a primitive's pixels besides its own pen or colour.
+std::uint64_t VS_CanvasCG::StateHash(const QTransform& transform) const
+{
+    return VS_Fingerprint()
+        .Add(transform)
+        .Add(static_cast<std::uint64_t>(m_context->renderHints().toInt()))
+        .Add(static_cast<std::uint64_t>(m_context->compositionMode()))
+        .Add(m_context->opacity())
+        .Add(m_clipHash)
+        .Value();
+}
+
+QRect VS_CanvasCG::DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const
+{
+    const QRectF grown = bounds.normalized().adjusted(-reach, -reach, reach, reach);
+    const QRectF device = transform.mapRect(grown);
+    constexpr qreal kFar = 1e9;
+    if (!std::isfinite(device.left()) || !std::isfinite(device.right()) || !std::isfinite(device.top()) ||
+        !std::isfinite(device.bottom()) || std::abs(device.left()) > kFar || std::abs(device.right()) > kFar ||
+        std::abs(device.top()) > kFar || std::abs(device.bottom()) > kFar)
+        return m_frame.rect();
+    return device.toAlignedRect().adjusted(-kPrintMargin, -kPrintMargin, kPrintMargin, kPrintMargin);
+}
+
+// A pixel differs between two frames only where a primitive covers it that the other frame lacks, or covers it in
+// another order. The primitives of both frames are matched by fingerprint, in order; the longest run of matches
+// whose order both frames share stays, and every other primitive, of either frame, is damage.
+QRect VS_CanvasCG::Damage() const
+{
+    const QRect all = m_frame.rect();
+    if (!m_lastPrintsValid || !m_printsComplete)
+        return all;
+    // What both frames begin and end with stays: only the primitives between are matched.
+    std::size_t head = 0;
+    while (head < m_lastPrints.size() && head < m_surveyed.size() && m_lastPrints[head] == m_surveyed[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < m_lastPrints.size() - head && tail < m_surveyed.size() - head &&
+           m_lastPrints[m_lastPrints.size() - 1 - tail] == m_surveyed[m_surveyed.size() - 1 - tail])
+        ++tail;
+    const std::vector<Print> before(m_lastPrints.begin() + static_cast<std::ptrdiff_t>(head),
+                                    m_lastPrints.end() - static_cast<std::ptrdiff_t>(tail));
+    const std::vector<Print> after(m_surveyed.begin() + static_cast<std::ptrdiff_t>(head),
+                                   m_surveyed.end() - static_cast<std::ptrdiff_t>(tail));
+    if (before.empty() && after.empty())
+        return QRect();
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        byHash[i] = {before[i].hash, static_cast<std::uint32_t>(i)};
+    std::sort(byHash.begin(), byHash.end());
+    // Equal fingerprints match in order: the next unmatched one of the last frame for each.
+    std::unordered_map<std::uint64_t, std::size_t> next;
+    next.reserve(after.size());
+    std::vector<int> matched(after.size(), -1);
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        const std::uint64_t hash = after[j].hash;
+        auto [found, fresh] = next.try_emplace(hash, 0);
+        if (fresh) {
+            const auto first = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(hash, std::uint32_t{0}));
+            found->second = static_cast<std::size_t>(first - byHash.begin());
+        }
+        std::size_t& position = found->second;
+        if (position < byHash.size() && byHash[position].first == hash)
+            matched[j] = static_cast<int>(byHash[position++].second);
+    }
+    // The longest run of matches in increasing order of the last frame.
+    std::vector<int> tails;
+    std::vector<int> previous(after.size(), -1);
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        if (matched[j] < 0)
+            continue;
+        const auto place = std::lower_bound(tails.begin(), tails.end(), matched[j],
+                                            [&](int tail, int value) { return matched[tail] < value; });
+        previous[j] = place == tails.begin() ? -1 : *(place - 1);
+        if (place == tails.end())
+            tails.push_back(static_cast<int>(j));
+        else
+            *place = static_cast<int>(j);
+    }
+    std::vector<char> stays(after.size(), 0);
+    std::vector<char> stayed(before.size(), 0);
+    for (int j = tails.empty() ? -1 : tails.back(); j >= 0; j = previous[j]) {
+        stays[j] = 1;
+        stayed[matched[j]] = 1;
+    }
+    QRect damage;
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        if (!stays[j])
+            damage |= after[j].bounds;
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!stayed[i])
+            damage |= before[i].bounds;
+    }
+    return damage & all;
+}
+
+void VS_CanvasCG::SaveState()
+{
+    m_context->save();
+    m_clipHashes.push_back(m_clipHash);
+}
+
+void VS_CanvasCG::RestoreState()
+{
+    m_context->restore();
+    if (!m_clipHashes.empty()) {
+        m_clipHash = m_clipHashes.back();
+        m_clipHashes.pop_back();
+    }
+}
+
+void VS_CanvasCG::ClipToPath(const QPainterPath& path)
+{
+    m_context->setClipPath(path, Qt::IntersectClip);
+    if (m_pass != Pass::Direct)
+        m_clipHash = VS_Fingerprint().Add(m_clipHash).Add(path).Add(m_context->combinedTransform()).Value();
+}
+
+bool VS_CanvasCG::SkipsPoints(std::uint64_t kind, const QPen& pen)
+{
+    if (m_pass == Pass::Direct || m_pass == Pass::Done)
+        return m_pass == Pass::Done;
+    QRectF bounds;
+    if (!m_points.empty()) {
+        QPointF low = m_points.front();
+        QPointF high = low;
+        for (const QPointF& point : m_points) {
+            low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+            high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
+        }
+        bounds = QRectF(low, high);
+    }
+    return Skips(VS_Fingerprint().Add(kind).Add(m_points).Add(pen).Value(), bounds, PenReach());
+}

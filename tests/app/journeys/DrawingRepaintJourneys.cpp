@@ -1,0 +1,122 @@
+// The drawing view draws again only where an edit changed what it shows: after a stroke, a move of a selection, its
+// undo, a fill and the fill's undo, the view shows exactly what drawing all of it anew shows.
+#include "JourneyApp.h"
+
+#include "app/views/CCanvasView.h"
+#include "app/views/QDSCanvasWidget.h"
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include <QKeySequence>
+#include <QWidget>
+
+#include <string>
+
+namespace {
+
+VS_CanvasCG* RepaintPainterCanvas(QWidget* canvas)
+{
+    QObject* delegate = nullptr;
+    if (auto* widget = dynamic_cast<QDSCanvasWidget*>(canvas))
+        widget->GetDelegate(&delegate);
+    auto* view = dynamic_cast<CCanvasView*>(delegate);
+    return view ? dynamic_cast<VS_CanvasCG*>(view->GetVisualCanvas()) : nullptr;
+}
+
+int RepaintDifferingPixels(QImage const& one, QImage const& other)
+{
+    if (one.size() != other.size())
+        return one.width() * one.height() + other.width() * other.height();
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x)
+            differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
+class RepaintCheck
+{
+public:
+    RepaintCheck(JourneyApp& app, QWidget* canvas, VS_CanvasCG& painter)
+        : m_app(app), m_canvas(canvas), m_painter(painter)
+    {
+    }
+
+    // What the view shows after the edit, against the same view drawn whole without a kept frame; then a whole
+    // kept frame again, from which the next edit is drawn in part.
+    void ExpectAsDrawnWhole(std::string const& step)
+    {
+        QImage const inPart = m_app.Shot(m_canvas);
+        QRect const damage = m_painter.LastDamage();
+        m_painter.SetKeepsFrames(false);
+        m_canvas->update();
+        QImage const whole = m_app.Shot(m_canvas);
+        m_painter.SetKeepsFrames(true);
+        m_canvas->update();
+        m_app.Shot(m_canvas);
+        EXPECT_EQ(RepaintDifferingPixels(inPart, whole), 0) << step;
+        if (m_inPart) {
+            EXPECT_NE(damage, QRect(QPoint(0, 0), m_canvas->size())) << step << ": the view was drawn whole";
+        }
+        if (::testing::Test::HasFailure()) {
+            JourneyApp::Keep(inPart, QString::fromStdString(step + " in part"));
+            JourneyApp::Keep(whole, QString::fromStdString(step + " whole"));
+        }
+    }
+    // Whether the next edits are expected to draw only part of the view.
+    void ExpectInPart(bool inPart) { m_inPart = inPart; }
+
+private:
+    JourneyApp& m_app;
+    QWidget* m_canvas;
+    VS_CanvasCG& m_painter;
+    bool m_inPart = true;
+};
+
+} // namespace
+
+TEST_F(Journey, TheDrawingViewRedrawnWhereAnEditChangedItShowsWhatDrawingItWholeShows)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    VS_CanvasCG* painter = RepaintPainterCanvas(canvas);
+    ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter";
+    ASSERT_TRUE(painter->KeepsFrames());
+    RepaintCheck check(app, canvas, *painter);
+
+    QRect const square(JourneyApp::At(canvas, 0.35, 0.35), JourneyApp::At(canvas, 0.55, 0.6));
+    app.ChooseTool("rectangleTool");
+    app.Drag(canvas, JourneyApp::Line(square.topLeft(), square.bottomRight()));
+    check.ExpectAsDrawnWhole("a rectangle");
+
+    app.ChooseTool("brushTool");
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.2, 0.2), JourneyApp::At(canvas, 0.45, 0.45)));
+    check.ExpectAsDrawnWhole("a brush stroke over the rectangle's corner");
+
+    // The rectangle's top side grabbed a quarter along and dragged over the stroke.
+    app.ChooseTool("drawingSelectTool");
+    app.Click(canvas, QPoint(square.left(), square.center().y()));
+    QPoint const grip(square.left() + square.width() / 4, square.top());
+    app.Drag(canvas, JourneyApp::Line(grip, grip + QPoint(-square.width() / 3, -square.height() / 4)));
+    check.ExpectAsDrawnWhole("the rectangle moved over the stroke");
+
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the move undone");
+    app.PressKeys(QKeySequence::Redo);
+    check.ExpectAsDrawnWhole("the move redone");
+
+    // A fill changes the whole area it fills: the view under the rectangle's inside changes, not all of it.
+    app.Click(canvas, JourneyApp::At(canvas, 0.9, 0.9));
+    app.ChooseTool("paintTool");
+    app.Click(canvas, JourneyApp::At(canvas, 0.5, 0.55));
+    check.ExpectAsDrawnWhole("the rectangle filled");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the fill undone");
+
+    // A zoom changes every pixel.
+    check.ExpectInPart(false);
+    QWidget* zoomIn = app.ViewToolButton("zoomIn");
+    ASSERT_NE(zoomIn, nullptr);
+    app.Click(zoomIn, zoomIn->rect().center());
+    check.ExpectAsDrawnWhole("zoomed in");
+}

@@ -1,0 +1,198 @@
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include "foundation/preferences/PR_Preferences.h"
+#include "graphics/context/CGraphicOps.h"
+#include "render/editor/CCanvas.h"
+#include "render/editor/CCanvasObj.h"
+#include "render/opengl/GLTestSupport.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KeptFrameShape
+{
+    float left, top, right, bottom;
+    VS_RGBA color;
+    // Drawn as a stroked outline instead of a filled triangle fan.
+    bool outline = false;
+};
+
+// Draws the shapes in order on the canvas its context draws on.
+class KeptFrameShapes : public CCanvasObj
+{
+public:
+    explicit KeptFrameShapes(const std::vector<KeptFrameShape>& shapes) : m_shapes(shapes) {}
+    void Draw(CGraphicOps& context) override
+    {
+        VS_Canvas* canvas = context.GetVisualBuilder();
+        for (const KeptFrameShape& shape : m_shapes) {
+            const std::vector<VS_Vector> corners{
+                VS_Vector(shape.left, shape.top, 0), VS_Vector(shape.right, shape.top, 0),
+                VS_Vector(shape.right, shape.bottom, 0), VS_Vector(shape.left, shape.bottom, 0),
+                VS_Vector(shape.left, shape.top, 0)};
+            canvas->SetLineWidth(3.0f);
+            shape.outline ? canvas->BeginPolyline() : canvas->BeginTriangleFan();
+            for (std::size_t i = 0; i < (shape.outline ? 5u : 4u); ++i) {
+                canvas->AddColor(shape.color);
+                canvas->AddVertice(corners[i]);
+            }
+            canvas->EndObject();
+        }
+    }
+
+private:
+    const std::vector<KeptFrameShape>& m_shapes;
+};
+
+// A widget that paints the shapes through an editor canvas on a painter window canvas, as the drawing view does.
+class KeptFrameWidget : public QWidget
+{
+public:
+    KeptFrameWidget(const std::vector<KeptFrameShape>& shapes, bool keeps) : m_context(nullptr)
+    {
+        resize(96, 64);
+        m_canvas.Create(PL_Window(this));
+        m_canvas.SetBackground(VS_RGBA(230, 230, 220));
+        m_canvas.SetKeepsFrames(keeps);
+        m_editor.SetWindow(PL_Window(this), &m_canvas);
+        m_editor.AddCanvasObj(new KeptFrameShapes(shapes));
+    }
+    ~KeptFrameWidget() override { m_editor.SetWindow(PL_Window(), nullptr); }
+
+    VS_CanvasCG& Canvas() { return m_canvas; }
+    QImage Picture() { return grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        SetCurrentCGContext scope{PL_Window(this)};
+        m_editor.SetViewport(0, 0, static_cast<unsigned>(width()), static_cast<unsigned>(height()));
+        m_context.SetVisualCanvas(&m_canvas);
+        m_context.SetViewMatrix(VS_Matrix());
+        m_context.SetProjectionMatrix(GLTestSupport::PixelProjection(width(), height()));
+        m_context.SetModelMatrix(VS_Matrix());
+        m_editor.Draw(m_context);
+    }
+
+private:
+    VS_CanvasCG m_canvas;
+    CGraphicOps m_context;
+    CCanvas m_editor;
+};
+
+class PainterRendererScope
+{
+public:
+    PainterRendererScope() : m_saved(PR_Preferences::GetInstance()->RendererType())
+    {
+        PR_Preferences::GetInstance()->SetRendererType(SetCurrentCGContext::s_rendererType);
+    }
+    ~PainterRendererScope() { PR_Preferences::GetInstance()->SetRendererType(m_saved); }
+
+private:
+    int m_saved;
+};
+
+int KeptFrameDifferingPixels(const QImage& one, const QImage& other)
+{
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x)
+            differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
+}
+
+// The bounding rectangle of the pixels that differ.
+QRect KeptFrameChangedPixels(const QImage& one, const QImage& other)
+{
+    QRect changed;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+// Each edit is drawn on a canvas that keeps its frames, from the frame before, and on one that draws every frame
+// whole: the two show the same pixels, and the kept one drew again only around what changed.
+TEST(VS_CanvasCGKeptFrame, AFrameDrawnAgainOnlyWhereItChangedShowsWhatTheWholeFrameShows)
+{
+    const PainterRendererScope painter;
+    const VS_RGBA red(200, 30, 30);
+    const VS_RGBA green(30, 160, 60, 140);
+    const VS_RGBA blue(40, 60, 200);
+    const KeptFrameShape a{10, 10, 40, 40, red};
+    const KeptFrameShape b{25, 20, 55, 50, green};
+    const KeptFrameShape c{60, 8, 85, 30, blue, true};
+    struct Edit
+    {
+        std::string what;
+        std::vector<KeptFrameShape> shapes;
+        // Whether the kept canvas draws it again whole.
+        bool drawnWhole = false;
+    };
+    const std::vector<Edit> edits{
+        {"the first frame", {a, b, c}, true},
+        {"nothing changed", {a, b, c}},
+        {"two overlapping shapes swap places in the order", {b, a, c}},
+        {"a shape moved", {b, a, {c.left - 12, c.top + 20, c.right - 12, c.bottom + 20, blue, true}}},
+        {"a shape gone", {a, {c.left - 12, c.top + 20, c.right - 12, c.bottom + 20, blue, true}}},
+        {"a shape recoloured",
+         {{a.left, a.top, a.right, a.bottom, blue},
+          {c.left - 12, c.top + 20, c.right - 12, c.bottom + 20, blue, true}}},
+        {"a shape left alone", {{c.left - 12, c.top + 20, c.right - 12, c.bottom + 20, blue, true}}},
+    };
+    std::vector<KeptFrameShape> shapes;
+    KeptFrameWidget kept(shapes, true);
+    KeptFrameWidget whole(shapes, false);
+    QImage before;
+    for (const Edit& edit : edits) {
+        shapes = edit.shapes;
+        const QImage inPart = kept.Picture();
+        const QImage drawnWhole = whole.Picture();
+        EXPECT_EQ(KeptFrameDifferingPixels(inPart, drawnWhole), 0) << edit.what;
+        // Every pixel that changed lies in what was drawn again.
+        const QRect damage = kept.Canvas().LastDamage();
+        const QRect changed = before.isNull() ? drawnWhole.rect() : KeptFrameChangedPixels(before, drawnWhole);
+        EXPECT_TRUE(damage.contains(changed) || changed.isEmpty()) << edit.what;
+        if (edit.drawnWhole) {
+            EXPECT_EQ(damage, drawnWhole.rect()) << edit.what;
+        } else {
+            EXPECT_LT(damage.width() * damage.height(), 96 * 64 * 3 / 4) << edit.what << ": drawn again in part";
+        }
+        if (changed.isEmpty()) {
+            EXPECT_TRUE(damage.isEmpty()) << edit.what << ": nothing is drawn again";
+        }
+        before = drawnWhole;
+    }
+}
+
+// A frame whose primitives cannot all be fingerprinted is drawn whole, and so is the frame after it.
+TEST(VS_CanvasCGKeptFrame, AFrameThatCannotBeKeptStillShowsWhatTheWholeFrameShows)
+{
+    const PainterRendererScope painter;
+    std::vector<KeptFrameShape> shapes{{10, 10, 40, 40, VS_RGBA(200, 30, 30)}};
+    KeptFrameWidget kept(shapes, true);
+    KeptFrameWidget whole(shapes, false);
+    kept.Picture();
+    kept.Canvas().ForgetKeptFrame();
+    shapes.push_back({50, 10, 80, 40, VS_RGBA(30, 30, 200)});
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0);
+    EXPECT_EQ(kept.Canvas().LastDamage(), QRect(0, 0, 96, 64)) << "a forgotten frame is drawn whole";
+    shapes.pop_back();
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0);
+    EXPECT_NE(kept.Canvas().LastDamage(), QRect(0, 0, 96, 64)) << "then frames are kept again";
+}
