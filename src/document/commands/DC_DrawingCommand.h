@@ -6,6 +6,7 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/strings/UT_String.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,11 @@ public:
     DC_UnRemoveDrawingCommand(CAnimationSetObj* animationSet, const DC_DrawingSelection& selection, bool notify,
                               const AS_CellIterator& iterator, const AS_DopeSheetId& scene);
     UT_Command* Execute() override;
+
+private:
+    // The serials of each loaded vector drawing's strokes, by the selection's drawings: the strokes read back take
+    // them again, so that the drawing edits undone and redone after this step still find their strokes.
+    std::vector<std::vector<std::uint64_t>> m_serials;
 };
 
 // Locks or unlocks the drawings exposed in the iterator's selection. Its inverse turns back only the drawings whose

@@ -10,8 +10,12 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -263,6 +267,33 @@ TEST_F(DC_DrawingCommands, RemovalEmptiesEveryCellOfTheDrawingsAndUndoRestoresTh
     EXPECT_EQ(ExposedNames(*clone), (std::vector<UT_String>{UT_String("3"), UT_String("-")}));
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(ExposedNames(*m_level), exposed);
+}
+
+// The drawing edits undone and redone around a removal name the drawing's strokes by serial: a drawing put back must
+// hold the strokes they name, not new ones of the same shape.
+TEST_F(DC_DrawingCommands, ADrawingPutBackGivesItsStrokesTheirSerialsBack)
+{
+    Drawing("2")->SetDrawingObj(MakeVectorContent(5, 3));
+    const auto serials = [this] {
+        const auto* content = dynamic_cast<const GR_VectorDrawingObj*>(Drawing("2")->GetLoadedDrawingObj());
+        return content ? GR_VectorDrawingRecord::StrokeSerials(*content->GetConstRootnode())
+                       : std::vector<std::uint64_t>();
+    };
+    const std::vector<std::uint64_t> drawn = serials();
+    ASSERT_EQ(drawn.size(), 5u);
+    const DrawingCommandBytes two = Content("2");
+    SelectFrames(1, 1);
+
+    DC_RemoveDrawingCommand command(m_project.get(), true, m_iterator, m_scene->GetId());
+    ASSERT_TRUE(Run(command));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(History().Undo());
+        ASSERT_NE(Drawing("2"), nullptr);
+        EXPECT_EQ(serials(), drawn) << "put back " << round + 1;
+        EXPECT_EQ(Content("2"), two);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(Drawing("2"), nullptr);
+    }
 }
 
 TEST_F(DC_DrawingCommands, RemovalWithContentReplacesTheDrawingAndStillEmptiesItsCells)
