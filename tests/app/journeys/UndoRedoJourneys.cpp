@@ -178,13 +178,15 @@ TEST_F(Journey, ACharacterDrawnWithManyToolsUndoesToThePaperAndRedoesStepByStep)
              PickPen(app, 1);
              app.Drag(canvas, JourneyApp::Line(at(0.55, 0.7), at(0.57, 0.9)));
          }},
-        {"head painted", true, [&] { paintRed(at(0.5, 0.26)); }},
-        {"body painted", true, [&] { paintRed(at(0.5, 0.5)); }},
+        // Across the head's outline, before the head is painted: the fill's redo then names strokes of a drawing
+        // that an undo took away and a redo put back.
         {"hair", true,
          [&] {
              app.ChooseTool("pencilTool");
              app.Drag(canvas, JourneyApp::Line(at(0.44, 0.04), at(0.52, 0.18)));
          }},
+        {"head painted", true, [&] { paintRed(at(0.5, 0.26)); }},
+        {"body painted", true, [&] { paintRed(at(0.5, 0.5)); }},
         {"eraser across the body's side", true,
          [&] {
              app.ChooseTool("eraserTool");
