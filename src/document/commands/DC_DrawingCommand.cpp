@@ -251,6 +251,7 @@ DC_UnClearDrawingCommand::DC_UnClearDrawingCommand(CAnimationSetObj* animationSe
         store << static_cast<std::int32_t>(content ? 1 : 0);
         if (content)
             store.StoreObject(content);
+        m_serials.push_back(found.drawing ? StrokeSerials(*found.drawing) : std::vector<std::uint64_t>());
     }
 }
 
@@ -276,6 +277,9 @@ UT_Command* DC_UnClearDrawingCommand::Execute()
             continue;
         found.drawing->SetDrawingObj(content);
         object.release();
+        const auto index = static_cast<std::size_t>(std::distance(selection.BeginDrawing(), entry));
+        if (index < m_serials.size())
+            GiveStrokeSerialsBack(found.drawing, m_serials[index]);
         if (IsNotify())
             GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingContentRestored, entry->key, *scene, found.level,
                                                 nullptr);

@@ -29,6 +29,10 @@ protected:
 
     AS_CellIterator m_iterator;
     std::unique_ptr<DB_MemFile> m_snapshot;
+    // For the commands that put drawings back: the serials of each loaded vector drawing's strokes, by the
+    // selection's drawings. The strokes read back take them again, so that the drawing edits undone and redone after
+    // this step still find their strokes.
+    std::vector<std::vector<std::uint64_t>> m_serials;
 };
 
 // Empties the drawings of a selection; the drawings, their names and their cells stay. A selection none of whose
@@ -75,11 +79,6 @@ public:
     DC_UnRemoveDrawingCommand(CAnimationSetObj* animationSet, const DC_DrawingSelection& selection, bool notify,
                               const AS_CellIterator& iterator, const AS_DopeSheetId& scene);
     UT_Command* Execute() override;
-
-private:
-    // The serials of each loaded vector drawing's strokes, by the selection's drawings: the strokes read back take
-    // them again, so that the drawing edits undone and redone after this step still find their strokes.
-    std::vector<std::vector<std::uint64_t>> m_serials;
 };
 
 // Locks or unlocks the drawings exposed in the iterator's selection. Its inverse turns back only the drawings whose
