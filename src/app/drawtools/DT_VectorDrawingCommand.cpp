@@ -89,27 +89,6 @@ template <class Visit> void ForEachLayer(const UT_Node& node, const Visit& visit
         ForEachLayer(*child, visit);
 }
 
-// A layer read back from a snapshot holds new strokes: they take the serials of the strokes they stand for, which the
-// stroke deltas of earlier and later steps name them by. False when the serials left do not fit the layer.
-bool GiveSerialsBack(GR_Layer& layer, const std::vector<std::uint64_t>& serials, std::size_t& next)
-{
-    const std::vector<GR_VectorStroke*> read = layer.GetStrokeSnapshot();
-    if (next + read.size() > serials.size())
-        return false;
-    std::vector<std::unique_ptr<GR_VectorStroke>> remade;
-    remade.reserve(read.size());
-    for (GR_VectorStroke* stroke : read) {
-        auto again = std::make_unique<GR_VectorStroke>(GR_StrokeData(*stroke), &layer, serials[next++]);
-        again->SetFlags(stroke->GetFlags());
-        if (layer.Erase(stroke))
-            delete stroke;
-        remade.push_back(std::move(again));
-    }
-    // A stroke the layer took once is taken again; a refusal would only drop it.
-    const std::vector<std::unique_ptr<GR_VectorStroke>> refused = layer.Insert(std::move(remade));
-    return refused.empty();
-}
-
 // The colour references the node's strokes had when the snapshot was taken, given back to the strokes read from it
 // where they still name the same colour and layout.
 void GiveColorsBack(UT_Node& node, const std::vector<UT_SharedPtr<GR_Color>>& colors)
@@ -370,15 +349,11 @@ DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
     auto file = std::make_unique<DB_MemFile>();
     CPersistentStore store(*file, true);
     GR_VectorDrawingRecord::StoreNode(node, store);
-    // The node record keeps no serials; the strokes' serials follow it, layer by layer in record order.
-    std::vector<unsigned long long> serials;
-    DT_VectorDrawingCommandSnapshot::ForEachLayer(node, [&serials](const GR_Layer& layer) {
-        for (const GR_VectorStroke* stroke : layer.GetStrokes())
-            serials.push_back(stroke->GetSerial());
-    });
+    // The node record keeps no serials; the strokes' serials follow it.
+    const std::vector<std::uint64_t> serials = GR_VectorDrawingRecord::StrokeSerials(node);
     store << static_cast<std::uint32_t>(serials.size());
-    for (unsigned long long serial : serials)
-        store << serial;
+    for (std::uint64_t serial : serials)
+        store << static_cast<unsigned long long>(serial);
     file->Reset();
     return file.release();
 }
@@ -400,11 +375,7 @@ std::unique_ptr<UT_Node> DT_VectorDrawingCommand::LoadNode(DB_MemFile& snapshot,
             serial = value;
         }
         // A snapshot whose serials do not fit its layers keeps the new serials from the first that does not.
-        std::size_t next = 0;
-        bool fits = true;
-        DT_VectorDrawingCommandSnapshot::ForEachLayer(*node, [&](GR_Layer& layer) {
-            fits = fits && DT_VectorDrawingCommandSnapshot::GiveSerialsBack(layer, serials, next);
-        });
+        GR_VectorDrawingRecord::GiveStrokeSerialsBack(*node, serials);
     }
     if (node && colors)
         DT_VectorDrawingCommandSnapshot::GiveColorsBack(*node, *colors);

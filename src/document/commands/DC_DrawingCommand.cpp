@@ -10,10 +10,14 @@
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/tree/UT_Node.h"
 #include "graphics/drawing/GR_DrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include <utility>
 
@@ -140,6 +144,22 @@ DopeSheetDrawingId LoadDrawingAndCells(CPersistentStore& store, const DC_Drawing
     return id;
 }
 
+// The serials of a loaded vector drawing's strokes; none for a drawing not loaded, whose strokes nothing names yet.
+std::vector<std::uint64_t> StrokeSerials(const AS_DopeSheetDrawingObj& drawing)
+{
+    const auto* content = dynamic_cast<const GR_VectorDrawingObj*>(drawing.GetLoadedDrawingObj());
+    const UT_Node* root = content ? content->GetConstRootnode() : nullptr;
+    return root ? GR_VectorDrawingRecord::StrokeSerials(*root) : std::vector<std::uint64_t>();
+}
+
+void GiveStrokeSerialsBack(AS_DopeSheetDrawingObj* drawing, const std::vector<std::uint64_t>& serials)
+{
+    auto* content = drawing ? dynamic_cast<GR_VectorDrawingObj*>(drawing->GetLoadedDrawingObj()) : nullptr;
+    UT_Node* root = content ? content->GetNonConstRootnode() : nullptr;
+    if (root && !serials.empty())
+        GR_VectorDrawingRecord::GiveStrokeSerialsBack(*root, serials);
+}
+
 } // namespace
 
 DC_DrawingSnapshotCommand::DC_DrawingSnapshotCommand(CAnimationSetObj* animationSet, bool notify,
@@ -231,6 +251,7 @@ DC_UnClearDrawingCommand::DC_UnClearDrawingCommand(CAnimationSetObj* animationSe
         store << static_cast<std::int32_t>(content ? 1 : 0);
         if (content)
             store.StoreObject(content);
+        m_serials.push_back(found.drawing ? StrokeSerials(*found.drawing) : std::vector<std::uint64_t>());
     }
 }
 
@@ -256,6 +277,9 @@ UT_Command* DC_UnClearDrawingCommand::Execute()
             continue;
         found.drawing->SetDrawingObj(content);
         object.release();
+        const auto index = static_cast<std::size_t>(std::distance(selection.BeginDrawing(), entry));
+        if (index < m_serials.size())
+            GiveStrokeSerialsBack(found.drawing, m_serials[index]);
         if (IsNotify())
             GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingContentRestored, entry->key, *scene, found.level,
                                                 nullptr);
@@ -331,6 +355,8 @@ DC_UnRemoveDrawingCommand::DC_UnRemoveDrawingCommand(CAnimationSetObj* animation
         }
         store << static_cast<std::uint16_t>(kDrawingExisted);
         found.level->StoreDrawing(store, entry->key.GetDrawingId());
+        m_serials.resize(static_cast<std::size_t>(std::distance(selection.BeginDrawing(), entry)) + 1);
+        m_serials.back() = StrokeSerials(*found.drawing);
         for (const DC_DrawingSelection::CellInfo& cell : entry->cells) {
             auto* level = dynamic_cast<AS_DrawingLevelObj*>(found.scene->GetLevelPtr(cell.level));
             // A cell whose level has gone is kept as an empty cell (what a frame past the cells reads as).
@@ -358,6 +384,9 @@ UT_Command* DC_UnRemoveDrawingCommand::Execute()
             const DopeSheetDrawingId id = LoadDrawingAndCells(store, *entry, found);
             if (!found.level)
                 continue;
+            const auto index = static_cast<std::size_t>(std::distance(selection.BeginDrawing(), entry));
+            if (index < m_serials.size())
+                GiveStrokeSerialsBack(found.level->GetDrawing(id), m_serials[index]);
             if (IsNotify())
                 GetNotifProxy()->NotifyDrawingLevel(nullptr, Kind::kDrawingContentRestored, entry->key, *found.scene,
                                                     found.level, found.level->GetDrawing(id));

@@ -6,6 +6,7 @@
 #include "document/scene/AS_LevelIds.h"
 #include "foundation/strings/UT_String.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ protected:
 
     AS_CellIterator m_iterator;
     std::unique_ptr<DB_MemFile> m_snapshot;
+    // For the commands that put drawings back: the serials of each loaded vector drawing's strokes, by the
+    // selection's drawings. The strokes read back take them again, so that the drawing edits undone and redone after
+    // this step still find their strokes.
+    std::vector<std::vector<std::uint64_t>> m_serials;
 };
 
 // Empties the drawings of a selection; the drawings, their names and their cells stay. A selection none of whose

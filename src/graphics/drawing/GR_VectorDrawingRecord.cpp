@@ -737,3 +737,58 @@ void GR_VectorDrawingRecord::BuildColorMap(const GR_VectorDrawingObj& drawing, c
         }
     }
 }
+
+// --- Stroke serials ----------------------------------------------------------------------------------------------
+
+namespace GR_VectorDrawingRecordSerials {
+
+// The layers of a node's subtree, in the order the node record holds them (a layer node's layer is its to change).
+template <class Visit> void ForEachLayer(const UT_Node& node, const Visit& visit)
+{
+    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
+        visit(*layerNode->GetLayer());
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        ForEachLayer(*child, visit);
+}
+
+// The layer's strokes remade with the serials from `next` on, in list order.
+bool GiveLayerSerialsBack(GR_Layer& layer, const std::vector<std::uint64_t>& serials, std::size_t& next)
+{
+    const std::vector<GR_VectorStroke*> read = layer.GetStrokeSnapshot();
+    if (next + read.size() > serials.size())
+        return false;
+    std::vector<std::unique_ptr<GR_VectorStroke>> remade;
+    remade.reserve(read.size());
+    for (GR_VectorStroke* stroke : read) {
+        auto again = std::make_unique<GR_VectorStroke>(GR_StrokeData(*stroke), &layer, serials[next++]);
+        again->SetFlags(stroke->GetFlags());
+        if (layer.Erase(stroke))
+            delete stroke;
+        remade.push_back(std::move(again));
+    }
+    // A stroke the layer took once is taken again; a refusal would only drop it.
+    const std::vector<std::unique_ptr<GR_VectorStroke>> refused = layer.Insert(std::move(remade));
+    return refused.empty();
+}
+
+} // namespace GR_VectorDrawingRecordSerials
+
+std::vector<std::uint64_t> GR_VectorDrawingRecord::StrokeSerials(const UT_Node& node)
+{
+    std::vector<std::uint64_t> serials;
+    GR_VectorDrawingRecordSerials::ForEachLayer(node, [&serials](const GR_Layer& layer) {
+        for (const GR_VectorStroke* stroke : layer.GetStrokes())
+            serials.push_back(stroke->GetSerial());
+    });
+    return serials;
+}
+
+bool GR_VectorDrawingRecord::GiveStrokeSerialsBack(UT_Node& node, const std::vector<std::uint64_t>& serials)
+{
+    std::size_t next = 0;
+    bool fits = true;
+    GR_VectorDrawingRecordSerials::ForEachLayer(node, [&](GR_Layer& layer) {
+        fits = fits && GR_VectorDrawingRecordSerials::GiveLayerSerialsBack(layer, serials, next);
+    });
+    return fits;
+}

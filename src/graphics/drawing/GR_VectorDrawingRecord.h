@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CM_BaseColorObj;
 class CPersistentStore;
@@ -72,4 +73,13 @@ public:
     // drawings of its text too) with its palette colour, the colour of id -1 standing in for an id the palettes lack.
     static void BuildColorMap(const GR_VectorDrawingObj& drawing, const GR_PaletteResolver& palettes,
                               std::map<CM_ColorId_t, const CM_BaseColorObj*>& colors);
+
+    // The record keeps no stroke serials, and the strokes read from it are new ones. What names strokes by serial
+    // across a store and a read (the undo history's stroke deltas) keeps the serials beside the record: those of the
+    // strokes of a node's subtree, layer by layer in the order the record holds them.
+    static std::vector<std::uint64_t> StrokeSerials(const UT_Node& node);
+    // Gives the strokes of a node's subtree read from a record the serials of the strokes they stand for, in the order
+    // StrokeSerials lists them. False when the serials do not fit the layers: the strokes from the first layer that
+    // does not fit on keep their new serials.
+    static bool GiveStrokeSerialsBack(UT_Node& node, const std::vector<std::uint64_t>& serials);
 };

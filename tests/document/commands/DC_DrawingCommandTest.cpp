@@ -10,8 +10,14 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/scene/DrawingLevelTestSupport.h"
 #include "foundation/persist/CPersistentStore.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/drawing/GR_VectorDrawingRecord.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -263,6 +269,47 @@ TEST_F(DC_DrawingCommands, RemovalEmptiesEveryCellOfTheDrawingsAndUndoRestoresTh
     EXPECT_EQ(ExposedNames(*clone), (std::vector<UT_String>{UT_String("3"), UT_String("-")}));
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(ExposedNames(*m_level), exposed);
+}
+
+// The drawing edits undone and redone around a removal or a clearing name the drawing's strokes by serial: a drawing
+// put back must hold the strokes they name, not new ones of the same shape.
+TEST_F(DC_DrawingCommands, ADrawingPutBackGivesItsStrokesTheirSerialsBack)
+{
+    const auto serials = [this] {
+        AS_DopeSheetDrawingObj* drawing = Drawing("2");
+        const auto* content =
+            drawing ? dynamic_cast<const GR_VectorDrawingObj*>(drawing->GetLoadedDrawingObj()) : nullptr;
+        return content ? GR_VectorDrawingRecord::StrokeSerials(*content->GetConstRootnode())
+                       : std::vector<std::uint64_t>();
+    };
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<UT_Command>()>>> commands{
+        {"removal",
+         [this] {
+             return std::make_unique<DC_RemoveDrawingCommand>(m_project.get(), true, m_iterator, m_scene->GetId());
+         }},
+        {"clearing",
+         [this] {
+             return std::make_unique<DC_ClearDrawingCommand>(m_project.get(), true, m_iterator, m_scene->GetId());
+         }},
+    };
+    for (const auto& [what, make] : commands) {
+        SCOPED_TRACE(what);
+        Drawing("2")->SetDrawingObj(MakeVectorContent(5, 3));
+        const std::vector<std::uint64_t> drawn = serials();
+        ASSERT_EQ(drawn.size(), 5u);
+        const DrawingCommandBytes two = Content("2");
+        SelectFrames(1, 1);
+        const std::unique_ptr<UT_Command> command = make();
+        ASSERT_TRUE(Run(*command));
+        for (int round = 1; round <= 2; ++round) {
+            ASSERT_TRUE(History().Undo());
+            EXPECT_EQ(serials(), drawn) << "put back " << round;
+            EXPECT_EQ(Content("2"), two);
+            ASSERT_TRUE(History().Redo());
+            EXPECT_TRUE(serials().empty());
+        }
+        ASSERT_TRUE(History().Undo());
+    }
 }
 
 TEST_F(DC_DrawingCommands, RemovalWithContentReplacesTheDrawingAndStillEmptiesItsCells)
