@@ -80,21 +80,12 @@ Event EventOf(const DT_VectorDrawingCommand::Info& entry)
 
 namespace DT_VectorDrawingCommandSnapshot {
 
-// The layers of a node's subtree, in the order the node record holds them (a layer node's layer is its to change).
-template <class Visit> void ForEachLayer(const UT_Node& node, const Visit& visit)
-{
-    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
-        visit(*layerNode->GetLayer());
-    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
-        ForEachLayer(*child, visit);
-}
-
 // The colour references the node's strokes had when the snapshot was taken, given back to the strokes read from it
 // where they still name the same colour and layout.
 void GiveColorsBack(UT_Node& node, const std::vector<UT_SharedPtr<GR_Color>>& colors)
 {
     std::size_t next = 0;
-    ForEachLayer(node, [&](GR_Layer& layer) {
+    GR_ForEachLayer(node, [&](GR_Layer& layer) {
         for (GR_VectorStroke* stroke : layer.GetStrokeSnapshot()) {
             for (const auto side : {GR_VectorStroke::Side0, GR_VectorStroke::Side1}) {
                 if (next >= colors.size())
@@ -233,7 +224,7 @@ void DT_VectorDrawingCommand::AppendWithSnapshot(const AS_DrawingKey& key, const
 {
     Append(key, event, StoreNode(node));
     auto colors = std::make_shared<std::vector<UT_SharedPtr<GR_Color>>>();
-    DT_VectorDrawingCommandSnapshot::ForEachLayer(node, [&colors](const GR_Layer& layer) {
+    GR_ForEachLayer(node, [&colors](const GR_Layer& layer) {
         for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
             colors->push_back(stroke->GetColor(GR_VectorStroke::Side0));
             colors->push_back(stroke->GetColor(GR_VectorStroke::Side1));

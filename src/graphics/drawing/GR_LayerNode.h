@@ -33,3 +33,13 @@ private:
 
     std::unique_ptr<GR_Layer> m_layer;
 };
+
+// Calls visit with the layer of each layer node of a subtree, in the order a drawing's record holds them (a layer
+// node's layer is its own to change, whatever the node's constness).
+template <class Visit> void GR_ForEachLayer(const UT_Node& node, const Visit& visit)
+{
+    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
+        visit(*layerNode->GetLayer());
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        GR_ForEachLayer(*child, visit);
+}

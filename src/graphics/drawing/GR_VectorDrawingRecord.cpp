@@ -742,15 +742,6 @@ void GR_VectorDrawingRecord::BuildColorMap(const GR_VectorDrawingObj& drawing, c
 
 namespace GR_VectorDrawingRecordSerials {
 
-// The layers of a node's subtree, in the order the node record holds them (a layer node's layer is its to change).
-template <class Visit> void ForEachLayer(const UT_Node& node, const Visit& visit)
-{
-    if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
-        visit(*layerNode->GetLayer());
-    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
-        ForEachLayer(*child, visit);
-}
-
 // The layer's strokes remade with the serials from `next` on, in list order.
 bool GiveLayerSerialsBack(GR_Layer& layer, const std::vector<std::uint64_t>& serials, std::size_t& next)
 {
@@ -776,7 +767,7 @@ bool GiveLayerSerialsBack(GR_Layer& layer, const std::vector<std::uint64_t>& ser
 std::vector<std::uint64_t> GR_VectorDrawingRecord::StrokeSerials(const UT_Node& node)
 {
     std::vector<std::uint64_t> serials;
-    GR_VectorDrawingRecordSerials::ForEachLayer(node, [&serials](const GR_Layer& layer) {
+    GR_ForEachLayer(node, [&serials](const GR_Layer& layer) {
         for (const GR_VectorStroke* stroke : layer.GetStrokes())
             serials.push_back(stroke->GetSerial());
     });
@@ -787,7 +778,7 @@ bool GR_VectorDrawingRecord::GiveStrokeSerialsBack(UT_Node& node, const std::vec
 {
     std::size_t next = 0;
     bool fits = true;
-    GR_VectorDrawingRecordSerials::ForEachLayer(node, [&](GR_Layer& layer) {
+    GR_ForEachLayer(node, [&](GR_Layer& layer) {
         fits = fits && GR_VectorDrawingRecordSerials::GiveLayerSerialsBack(layer, serials, next);
     });
     return fits;

@@ -72,7 +72,7 @@ bool IsPixelDepth(std::int32_t depth)
     }
 }
 
-[[noreturn]] void ThrowDamaged(CPersistentStore const& store)
+[[noreturn]] void ThrowBitmapDamaged(CPersistentStore const& store)
 {
     throw DB_Exception(store.UnexpectedDataMessage());
 }
@@ -85,21 +85,21 @@ std::unique_ptr<BM_Bitmap> BuildStoredBitmap(CPersistentStore const& store, std:
         // A row of a run-length bitmap takes at least one byte, and its row index is sized by the height: a height
         // beyond the bytes read cannot be real.
         if (height > size)
-            ThrowDamaged(store);
+            ThrowBitmapDamaged(store);
         try {
             // Indexing the rows checks every run against its row and the buffer.
             return std::unique_ptr<BM_Bitmap>(
                 new BM_RLECompressedGray8Bitmap(buffer.release(), size, width, height, true));
         } catch (std::runtime_error const&) {
-            ThrowDamaged(store);
+            ThrowBitmapDamaged(store);
         } catch (std::logic_error const&) {
-            ThrowDamaged(store);
+            ThrowBitmapDamaged(store);
         }
     }
     // The rows a map of this size addresses must all lie in the bytes that were read.
     std::uint64_t const rowByteSize = StoredRowByteSize(width, static_cast<std::uint64_t>(depth));
     if (rowByteSize > size || rowByteSize * height > size)
-        ThrowDamaged(store);
+        ThrowBitmapDamaged(store);
     bool const rgbOrder = store.GetFileVersion() >= kFirstVersionWithRgbPixels;
     switch (depth) {
     case 1:
@@ -121,7 +121,7 @@ std::unique_ptr<BM_Bitmap> BuildStoredBitmap(CPersistentStore const& store, std:
     case 64:
         return AdoptRows<BM_PixelRgba64>(buffer, width, height);
     default:
-        ThrowDamaged(store);
+        ThrowBitmapDamaged(store);
     }
 }
 
@@ -255,7 +255,7 @@ void BM_QDTBitmap::Load(CPersistentStore& store)
         store >> runLength;
     // A picture without pixels is stored as size 0 alone, so stored bytes come with a width and a height.
     if (width <= 0 || height <= 0 || !IsPixelDepth(depth) || runLength < 0 || runLength > 1)
-        ThrowDamaged(store);
+        ThrowBitmapDamaged(store);
     store.CheckBytesLeft(size);
 
     auto buffer = std::make_unique<unsigned char[]>(size);
