@@ -45,6 +45,7 @@
 namespace camera_zoom_journey {
 
 constexpr int kSceneFrames = 24;
+using scene_keyframe_journey::HandleAt;
 using scene_keyframe_journey::OnCanvas;
 
 // The timeline's row of the scene's camera level; -1 without one.
@@ -76,21 +77,6 @@ void ExposeTheDrawingForTheScene(JourneyApp& app)
             return;
         }
     }
-}
-
-CSceneView* SceneViewOf(QWidget* canvas)
-{
-    auto* implementation = dynamic_cast<QDSCanvasImplementation*>(canvas);
-    return implementation ? dynamic_cast<CSceneView*>(implementation->GetCanvasView()) : nullptr;
-}
-
-// The handle the camera view's picking image holds at the point; -2 for anything else.
-int HandleAt(QWidget* canvas, QPoint const& point)
-{
-    CSceneView* view = SceneViewOf(canvas);
-    auto* handle =
-        view ? dynamic_cast<SP_PickableHandle*>(view->PerformPicking(UT_Point(point.x(), point.y()), false)) : nullptr;
-    return handle ? handle->GetHandle() : -2;
 }
 
 // Where the camera's field-of-view handle shows at the frame, and where it would show for another field of view: the

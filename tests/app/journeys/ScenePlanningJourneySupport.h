@@ -18,6 +18,7 @@
 #include <functional>
 
 class AS_PegLevelObj;
+class CSceneView;
 class QWidget;
 class UI_DragListBox;
 
@@ -39,6 +40,11 @@ void StepFrames(JourneyApp& app, int count);
 QRect StrokeIn(JourneyApp& app, QWidget* camera, char const* label);
 // Where a world point of the scene shows on the canvas widget.
 QPoint OnCanvas(QWidget* canvas, VS_Vector const& world);
+// The scene view behind a canvas widget; null for another canvas.
+CSceneView* SceneViewOf(QWidget* canvas);
+// The handle the camera view's picking image holds right at the point, as a tool's press will find it; -2 for
+// anything else.
+int HandleAt(QWidget* canvas, QPoint const& point);
 
 } // namespace scene_keyframe_journey
 

@@ -27,10 +27,7 @@
 
 #include <cmath>
 
-namespace transform_tool_journey {
-
-using scene_keyframe_journey::OnCanvas;
-using scene_keyframe_journey::StrokeIn;
+namespace scene_keyframe_journey {
 
 CSceneView* SceneViewOf(QWidget* canvas)
 {
@@ -38,8 +35,6 @@ CSceneView* SceneViewOf(QWidget* canvas)
     return implementation ? dynamic_cast<CSceneView*>(implementation->GetCanvasView()) : nullptr;
 }
 
-// The handle the camera view's picking image holds right at the point, as the tool's press will find it; -2 for
-// anything else.
 int HandleAt(QWidget* canvas, QPoint const& point)
 {
     CSceneView* view = SceneViewOf(canvas);
@@ -47,6 +42,15 @@ int HandleAt(QWidget* canvas, QPoint const& point)
         view ? dynamic_cast<SP_PickableHandle*>(view->PerformPicking(UT_Point(point.x(), point.y()), false)) : nullptr;
     return handle ? handle->GetHandle() : -2;
 }
+
+} // namespace scene_keyframe_journey
+
+namespace transform_tool_journey {
+
+using scene_keyframe_journey::HandleAt;
+using scene_keyframe_journey::OnCanvas;
+using scene_keyframe_journey::SceneViewOf;
+using scene_keyframe_journey::StrokeIn;
 
 // The world box corner on the right and top of the transform box.
 VS_Vector RightTop(SP_CanvasTransformTool const& tool)
