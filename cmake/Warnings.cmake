@@ -4,8 +4,15 @@ add_compile_options(-Wall -Wextra -ffp-contract=off)
 if(QD_WERROR)
     add_compile_options(-Werror)
 endif()
+# The sanitizer build is made with clang (the ci preset), which compiles it in far less time; the release build with
+# GCC. Clang's -Wall holds a check GCC's does not: a derived class's virtual hiding the base's other overloads is how
+# the document's loaders are meant.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-Wno-overloaded-virtual)
+endif()
 # GCC's undefined-behaviour set leaves out float-cast-overflow: a floating value out of range cast to an integer type
-# (a stored width of 1e300, a NaN) is undefined too, so it is asked for by name. Every report ends the program.
+# (a stored width of 1e300, a NaN) is undefined too, so it is asked for by name (clang's set holds it already). Every
+# report ends the program.
 if(QD_SANITIZE)
     set(qd_sanitizers address,undefined,float-cast-overflow)
     add_compile_options(-fsanitize=${qd_sanitizers} -fno-omit-frame-pointer
@@ -40,7 +47,7 @@ option(QD_PCH "Precompiled Qt headers in builds that are not batched" ON)
 # fewest batches of at most QD_UNITY_BATCH_MAX sources, so that no batch of a handful of sources pays that share
 # alone; 40 keeps the heaviest test batches under 3 GB of compiler memory. Targets of light sources take larger ones.
 set(QD_UNITY_BATCH_MAX 40 CACHE STRING "Most sources per unity batch")
-if(QD_UNITY)
+if(QD_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-subobject-linkage)
 endif()
 

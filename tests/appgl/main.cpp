@@ -2,6 +2,7 @@
 #include "app/views/QDSCanvasGL.h"
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/EndTestProcess.h"
 #include "foundation/support/ScratchHome.h"
 #include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
@@ -11,10 +12,6 @@
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 int main(int argc, char** argv)
 {
@@ -36,10 +33,8 @@ int main(int argc, char** argv)
     RegisterUikitTypes();
     RegisterAppTypes();
     const int result = RUN_ALL_TESTS();
-#if defined(__SANITIZE_ADDRESS__)
     // As in the rendering tests: the leak check runs while the application lives, before the X platform and the
     // OpenGL driver unload their libraries.
-    __lsan_do_leak_check();
-#endif
+    CheckLeaksNow();
     return result;
 }

@@ -1,4 +1,5 @@
 #include "foundation/RegisterFoundationTypes.h"
+#include "foundation/support/EndTestProcess.h"
 #include "foundation/support/ScratchHome.h"
 #include "foundation/system/PL_AllocatorPolicy.h"
 #include "graphics/RegisterGraphicsTypes.h"
@@ -8,10 +9,6 @@
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 int main(int argc, char** argv)
 {
@@ -30,11 +27,9 @@ int main(int argc, char** argv)
     RegisterFoundationTypes();
     RegisterGraphicsTypes();
     const int result = RUN_ALL_TESTS();
-#if defined(__SANITIZE_ADDRESS__)
     // The leak check runs here, once, while the application lives: every test has freed what it made by now. As
     // the application goes, the X platform and the OpenGL driver unload their libraries, and one of them leaves two
     // blocks behind whose stack then names no module that a suppression could match.
-    __lsan_do_leak_check();
-#endif
+    CheckLeaksNow();
     return result;
 }

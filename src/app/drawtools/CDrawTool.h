@@ -17,7 +17,7 @@ class DT_ToolContext;
 class GR_DrawingAccess;
 class GR_Layer;
 struct OB_FontPropUpdateData;
-class OB_PenStyleUpdateData;
+struct OB_PenStyleUpdateData;
 class UT_String;
 
 // The base of every tool that works in the drawing view. The manager owns the tools, hands them input, has them draw

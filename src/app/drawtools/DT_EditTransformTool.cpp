@@ -118,7 +118,9 @@ void DT_EditTransformTool::SelectContour(GR_Contour* contour)
         DropEdit();
         return;
     }
-    if (!m_manipulator || typeid(*m_manipulator) != typeid(*needed)) {
+    DT_TransformManipulator const* current = m_manipulator.get();
+    DT_TransformManipulator const& neededKind = *needed;
+    if (!current || typeid(*current) != typeid(neededKind)) {
         m_dragManipulator = EditTransformManipulatorFor(color, *reference->GetMatrix());
         m_manipulator = std::move(needed);
     }

@@ -11,7 +11,7 @@ class C3DFunction;
 class C3DPoint;
 class CFunctionBase;
 class VS_Matrix;
-class VS_Vector;
+struct VS_Vector;
 
 // A peg: a level without drawings that moves, turns, skews and scales the levels ranked under it. This part is the
 // peg's place in its scene (start frame, static offsets, looping); the functions live in the shared part, which the

@@ -73,7 +73,8 @@ TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
     ASSERT_GE(windows.size(), 2u) << "the panels do not show";
     // Framed, and the program knows its frames as the server does.
     std::map<QString, QRect> first;
-    for (auto const& [name, window] : windows) {
+    for (auto const& [name, shownWindow] : windows) {
+        QWidget* const window = shownWindow; // a lambda captures a variable, not a structured binding
         EXPECT_TRUE(JourneyApp::Settle([&] { return IsFramedAsBelieved(window); }))
             << name.toStdString() << " is not framed as the program believes";
         first[name] = FrameFromTheServer(window->winId());
@@ -81,7 +82,8 @@ TEST_F(Journey, WindowsComeBackWithTheirFramesWhereTheyWereAtEveryStart)
 
     auto const expectTheSameFrames = [&](char const* when) {
         std::map<QString, QWidget*> const shown = ShownWindows();
-        for (auto const& [name, frame] : first) {
+        for (auto const& [name, firstFrame] : first) {
+            QRect const frame = firstFrame;
             auto const found = shown.find(name);
             ASSERT_NE(found, shown.end()) << name.toStdString() << " does not show " << when;
             QRect now;

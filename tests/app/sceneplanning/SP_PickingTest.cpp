@@ -43,7 +43,8 @@ TEST_F(ScenePlanningPickingTest, PrioritiesFollowTheTable)
     for (Case const& c :
          {Case{Handle, 1}, Case{Camera, 1}, Case{Ghost, 1}, Case{Path, 2}, Case{SplinePoint, 3}, Case{FramePoint, 3}}) {
         std::unique_ptr<SP_PickableObject> const object(c.make());
-        EXPECT_EQ(object->GetPriority(), c.priority) << typeid(*object).name();
+        SP_PickableObject const& picked = *object;
+        EXPECT_EQ(picked.GetPriority(), c.priority) << typeid(picked).name();
     }
 }
 
@@ -96,7 +97,8 @@ TEST_F(ScenePlanningPickingTest, TheHoverCursorOfABaseToolIsTheArrowEverywhere)
     SP_CanvasGrabberTool hand;
     for (auto make : {Path, FramePoint, SplinePoint, Handle, Camera, Ghost}) {
         std::unique_ptr<SP_PickableObject> const object(make());
-        EXPECT_EQ(object->GetHoverCursor(&zoom), 1) << typeid(*object).name();
+        SP_PickableObject const& picked = *object;
+        EXPECT_EQ(object->GetHoverCursor(&zoom), 1) << typeid(picked).name();
     }
     // The hand shows its own cursor over every object, open until it grabs.
     EXPECT_EQ(hand.GetCursor(manager->GetToolContext(), nullptr), SP_CanvasGrabberTool::s_openHandCursor);

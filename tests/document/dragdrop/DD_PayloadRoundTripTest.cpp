@@ -33,7 +33,9 @@ TEST_P(DD_PayloadRoundTrip, StoresUnderItsIdAndReadsBackToTheSameBytes)
 
         const auto loaded = LoadTyped(bytes, version);
         ASSERT_NE(loaded, nullptr) << "bytes left over after reading";
-        EXPECT_EQ(typeid(*loaded), typeid(*object));
+        auto const& original = *object;
+        auto const& reloaded = *loaded;
+        EXPECT_EQ(typeid(reloaded), typeid(original));
         EXPECT_EQ(ToHex(StoreTyped(*loaded, version)), ToHex(bytes));
     }
 }
@@ -70,7 +72,8 @@ TEST(DD_PayloadTypes, EachClassIsRegisteredUnderItsId)
     for (const auto& sample : PayloadSamples::All()) {
         const auto object = sample.m_make();
         std::uint16_t id = 0;
-        EXPECT_TRUE(CTypeInfoRepository::GetTypeId(typeid(*object), id)) << sample.m_name;
+        auto const& made = *object;
+        EXPECT_TRUE(CTypeInfoRepository::GetTypeId(typeid(made), id)) << sample.m_name;
         EXPECT_EQ(id, sample.m_typeId) << sample.m_name;
     }
 }

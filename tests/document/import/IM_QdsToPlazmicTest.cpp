@@ -416,9 +416,12 @@ TEST_F(SvgSceneExport, AnIndependentRendererDrawsEachGroupAsTheSceneShowsIt)
 {
     namespace support = DrawingTestSupport;
     // A hole is a region whose colour is the no-colour id; thick lines are written as hair lines, so a thin one.
+    // The merge resolves a region seen with several colours to the colour object at the highest address, so the
+    // hole's colour is made after the ring's, in an order that no compiler's order of arguments changes.
     std::vector<GR_StrokeData> ring = Box(-900, -700, 900, 700, kRed);
-    ring.push_back(support::MakeStrokeData(support::MakeRectanglePath(-400, -300, 400, 300),
-                                           support::MakeColor(CM_kNoColorId), support::MakeColor(kRed)));
+    UT_SharedPtr<GR_Color> const outside = support::MakeColor(kRed);
+    UT_SharedPtr<GR_Color> const hole = support::MakeColor(CM_kNoColorId);
+    ring.push_back(support::MakeStrokeData(support::MakeRectanglePath(-400, -300, 400, 300), hole, outside));
     std::vector<GR_StrokeData> lines = Line({{-1200, -600}, {0, 900}, {1200, -600}}, kBlue, 8.0f);
     std::vector<GR_StrokeData> glass = Box(-300, -300, 700, 300, kSeeThrough);
     lines.insert(lines.end(), glass.begin(), glass.end());

@@ -407,7 +407,7 @@ TEST(LipSyncDetection, ChunksCountThePlayedLength)
 
     RecordingProgress progress;
     progress.m_max = 7;
-    EXPECT_TRUE(LipSyncAlgorithm::ComputeLipSync({&noSound}, kFps, &progress));
+    EXPECT_TRUE(LipSyncAlgorithm::ComputeLipSync(&noSound, kFps, &progress));
     EXPECT_EQ(progress.m_max, 0u);
 }
 

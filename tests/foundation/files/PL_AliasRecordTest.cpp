@@ -76,7 +76,8 @@ TEST(PL_SavableIDTest, ResizeKeepsLeadingBytesAndCopiesAreIndependent)
     EXPECT_NE(copy, block);
     copy = block;
     EXPECT_EQ(copy, block);
-    copy = copy; // self-assignment keeps the bytes
+    auto const& itself = copy;
+    copy = itself; // self-assignment keeps the bytes
     EXPECT_EQ(copy, block);
 }
 

@@ -505,6 +505,6 @@ TEST(PL_FileSpecTest, UserFoldersAreMadeInTheHomeFolder)
         EXPECT_TRUE(folder.IsFolder()) << type;
     }
     PL_FileSpec bad("/x");
-    EXPECT_EQ(bad.IFileSpec(static_cast<PL_FileSpec::SpecialFolderType>(9)), -1);
+    EXPECT_EQ(bad.IFileSpec(static_cast<PL_FileSpec::SpecialFolderType>(7)), -1);
     EXPECT_FALSE(bad.IsValid());
 }

@@ -74,7 +74,8 @@ TEST_F(TypeRegistry, FirstRegistrationOfAnIdStays)
     EXPECT_EQ(ContentOf(stream), (Bytes{0x01, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0}));
     stream.Reset();
     std::unique_ptr<CPersistentObjBase> loaded(store.LoadDynamic());
-    EXPECT_EQ(typeid(*loaded), typeid(TestLeaf)); // but the id still makes the first class
+    CPersistentObjBase const& made = *loaded;
+    EXPECT_EQ(typeid(made), typeid(TestLeaf)); // but the id still makes the first class
 }
 
 } // namespace

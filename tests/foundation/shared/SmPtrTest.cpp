@@ -98,7 +98,8 @@ TEST(SmPtr, AssigningTheSameBlockKeepsTheObject)
     SmPtr<Counted> p(new Counted(&destroyed));
     SmPtr<Counted> copy(p);
     p = copy;
-    p = p;
+    auto const& itself = p;
+    p = itself;
     copy = SmPtr<Counted>();
     EXPECT_EQ(destroyed, 0);
     EXPECT_TRUE(p.IsValid());

@@ -35,8 +35,8 @@ class CanvasObjLookup : public ::testing::TestWithParam<LookupCase>
 
 TEST_P(CanvasObjLookup, FindsTheExactOrNearestScaleWithinTolerance)
 {
+    int live = 0; // outlives the cache, whose shaders count down on it
     VS_CanvasObjManager cache;
-    int live = 0;
     SmPtr<VS_Shader> const shaders[] = {SmPtr<VS_Shader>(new CountedShader(&live)),
                                         SmPtr<VS_Shader>(new CountedShader(&live))};
     LookupCase const& c = GetParam();
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(VS_CanvasObjManager, CanvasObjLookup,
 
 TEST(VS_CanvasObjManager, AddingAnExistingKeyKeepsTheFirstShader)
 {
+    int live = 0; // outlives the cache, whose shaders count down on it
     VS_CanvasObjManager cache;
-    int live = 0;
     SmPtr<VS_Shader> const first(new CountedShader(&live));
     EXPECT_TRUE(cache.AddCanvasObj(7, first, 1.0f));
     EXPECT_FALSE(cache.AddCanvasObj(7, SmPtr<VS_Shader>(new CountedShader(&live)), 1.0f));
@@ -153,8 +153,8 @@ TEST(VS_CanvasObjManager, ScaledEntriesBeyondTheBudgetGoLeastRecentlyUsedFirst)
 
 TEST(VS_CanvasObjManager, DirtyEntriesStayFindableAndEmpty)
 {
+    int live = 0; // outlives the cache, whose shaders count down on it
     VS_CanvasObjManager cache;
-    int live = 0;
     cache.AddCanvasObj(7, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f);
     cache.AddCanvasObj(7, SmPtr<VS_Shader>(new SizedShader(100, &live)), 2.0f);
     cache.AddCanvasObj(8, SmPtr<VS_Shader>(new SizedShader(100, &live)), 1.0f);

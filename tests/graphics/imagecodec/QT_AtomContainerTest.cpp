@@ -92,7 +92,8 @@ TEST(AutoHandle, CopyingTransfersTheBlock)
     auto_handle second(first);
     EXPECT_EQ(first.get(), nullptr);
     EXPECT_EQ(second.size(), 16u);
-    second = second; // keeps its block
+    auto& itself = second;
+    second = itself; // keeps its block
     EXPECT_EQ(second.size(), 16u);
 }
 

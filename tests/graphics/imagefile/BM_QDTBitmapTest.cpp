@@ -16,6 +16,12 @@
 
 namespace {
 
+std::type_info const& StoredType(BM_QDTBitmap const& holder)
+{
+    BM_Bitmap const& bitmap = *holder.GetBitmap();
+    return typeid(bitmap);
+}
+
 class CountingHook : public BM_QDTBitmapHook
 {
 public:
@@ -83,7 +89,7 @@ TEST(BM_QDTBitmap, ThirtyTwoBitPicturesAreReadByFileVersion)
     BM_QDTBitmap current;
     LoadBody(current, body, 53);
     ASSERT_NE(current.GetBitmap(), nullptr);
-    EXPECT_EQ(typeid(*current.GetBitmap()), typeid(BM_PixelMap<BM_PixelRgba32>));
+    EXPECT_EQ(StoredType(current), typeid(BM_PixelMap<BM_PixelRgba32>));
     BM_PixelMap<BM_PixelBgra32> back;
     ASSERT_TRUE(BM_Util::Convert(back, *current.GetBitmap()));
     EXPECT_EQ(Bytes(back.GetPixelBuffer(), back.GetPixelBuffer() + 12),
@@ -92,7 +98,7 @@ TEST(BM_QDTBitmap, ThirtyTwoBitPicturesAreReadByFileVersion)
     BM_QDTBitmap old;
     LoadBody(old, body, 31);
     ASSERT_NE(old.GetBitmap(), nullptr);
-    EXPECT_EQ(typeid(*old.GetBitmap()), typeid(BM_PixelMap<BM_PixelArgb32>));
+    EXPECT_EQ(StoredType(old), typeid(BM_PixelMap<BM_PixelArgb32>));
     EXPECT_EQ(Bytes(old.GetBitmap()->GetPixelBuffer(), old.GetBitmap()->GetPixelBuffer() + 12), rgbaBytes);
 }
 
@@ -102,7 +108,7 @@ TEST(BM_QDTBitmap, OlderDataHoldsTwentyFourBitPicturesInBgrOrder)
     BM_QDTBitmap holder;
     LoadBody(holder, Concat({Header(8, 2, 1, 24), rows, {0}}), 30);
     ASSERT_NE(holder.GetBitmap(), nullptr);
-    EXPECT_EQ(typeid(*holder.GetBitmap()), typeid(BM_PixelMap<BM_PixelBgr24>));
+    EXPECT_EQ(StoredType(holder), typeid(BM_PixelMap<BM_PixelBgr24>));
     auto const& map = static_cast<BM_PixelMap<BM_PixelBgr24> const&>(*holder.GetBitmap());
     EXPECT_EQ(map.GetPixelAt(1, 0)->m_blue, 4);
     EXPECT_EQ(map.GetPixelAt(1, 0)->m_red, 6);
@@ -124,7 +130,7 @@ TEST(BM_QDTBitmap, GreyPicturesRecordWhetherTheyAreRunLengthCoded)
     BM_QDTBitmap loaded;
     LoadBody(loaded, body);
     ASSERT_NE(loaded.GetBitmap(), nullptr);
-    ASSERT_EQ(typeid(*loaded.GetBitmap()), typeid(BM_RLECompressedGray8Bitmap));
+    ASSERT_EQ(StoredType(loaded), typeid(BM_RLECompressedGray8Bitmap));
     BM_PixelMap<BM_PixelGray8> decompressed;
     BM_Util::Convert(decompressed, static_cast<BM_RLECompressedGray8Bitmap const&>(*loaded.GetBitmap()));
     EXPECT_EQ(decompressed.GetPixelAt(2, 1)->m_level, 77);
@@ -132,7 +138,7 @@ TEST(BM_QDTBitmap, GreyPicturesRecordWhetherTheyAreRunLengthCoded)
     BM_QDTBitmap plain;
     LoadBody(plain, plainBody);
     ASSERT_NE(plain.GetBitmap(), nullptr);
-    EXPECT_EQ(typeid(*plain.GetBitmap()), typeid(BM_PixelMap<BM_PixelGray8>));
+    EXPECT_EQ(StoredType(plain), typeid(BM_PixelMap<BM_PixelGray8>));
 }
 
 // Pictures of every depth come back with the bytes they were stored with.
@@ -211,7 +217,7 @@ TEST(BM_QDTBitmap, PutBufferKeepsTheHeldClassAndTakesTheNewSize)
     BM_QDTBitmap holder(FilledMap<BM_PixelBgr24>(2, 2).release());
     holder.PutBuffer(*FilledMap<BM_PixelRgba32>(4, 4));
     ASSERT_NE(holder.GetBitmap(), nullptr);
-    EXPECT_EQ(typeid(*holder.GetBitmap()), typeid(BM_PixelMap<BM_PixelBgr24>));
+    EXPECT_EQ(StoredType(holder), typeid(BM_PixelMap<BM_PixelBgr24>));
     EXPECT_EQ(holder.GetWidth(), 4u);
     EXPECT_EQ(holder.GetHeight(), 4u);
 
@@ -221,7 +227,7 @@ TEST(BM_QDTBitmap, PutBufferKeepsTheHeldClassAndTakesTheNewSize)
 
     BM_QDTBitmap empty;
     empty.PutBuffer(*FilledMap<BM_PixelRgba32>(3, 1));
-    EXPECT_EQ(typeid(*empty.GetBitmap()), typeid(BM_PixelMap<BM_PixelRgba32>));
+    EXPECT_EQ(StoredType(empty), typeid(BM_PixelMap<BM_PixelRgba32>));
 }
 
 TEST(BM_QDTBitmap, ImageFileRoundTrip)

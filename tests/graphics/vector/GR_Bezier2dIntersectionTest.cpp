@@ -785,8 +785,10 @@ TEST(GR_Bezier2dIntersectionTest, SearchesBetweenALineAndACurveApartAgreeWithThe
                                                      grid((onLine + (slide + halfLength) * along).y))});
         const bool provenHere = GR_Bezier2d::ProvesApart(line, curve, distance);
         const std::string label = "random case " + std::to_string(i);
-        const bool found = CheckWholeSearches(curve, line, distance, label + " curve first") |
-                           CheckWholeSearches(line, curve, distance, label + " line first");
+        // Both orders are checked, each reporting its own failures.
+        const bool foundCurveFirst = CheckWholeSearches(curve, line, distance, label + " curve first");
+        const bool foundLineFirst = CheckWholeSearches(line, curve, distance, label + " line first");
+        const bool found = foundCurveFirst || foundLineFirst;
         if (provenHere) {
             EXPECT_FALSE(found) << label;
         }
