@@ -40,6 +40,31 @@ template <class Change> void ForEachPixel(QImage& image, Change change)
     }
 }
 
+// Calls change(channels) on the colour of every pixel of a 32-bit image, where the new colour depends on the old one
+// alone. An icon holds few colours, most in runs: the colours met lately are remembered, each computed once.
+template <class Change> void ForEachColour(QImage& image, Change change)
+{
+    constexpr unsigned int kRgb = 0x00ffffffu;
+    constexpr int kRemembered = 256;
+    std::array<unsigned int, kRemembered> seen;
+    std::array<unsigned int, kRemembered> made;
+    seen.fill(~0u); // no colour of 24 bits
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<unsigned int*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            unsigned int const colour = line[x] & kRgb;
+            std::size_t const slot = (colour * 2654435761u) >> 24;
+            if (seen[slot] != colour) {
+                Channels channels = Split(colour);
+                change(channels);
+                seen[slot] = colour;
+                made[slot] = Join(0u, channels);
+            }
+            line[x] = (line[x] & ~kRgb) | made[slot];
+        }
+    }
+}
+
 int Grey(Channels const& channels)
 {
     return std::min({channels[0], channels[1], channels[2]});
@@ -58,7 +83,7 @@ int ScaledExcess(int value, int grey, int base)
 // Maps every pixel's grey level through base(channel, grey) and carries its colour along.
 template <class Base> void MapGreyLevels(QImage& image, Base base)
 {
-    ForEachPixel(image, [&](Channels& channels, int, int) {
+    ForEachColour(image, [&](Channels& channels) {
         int const grey = Grey(channels);
         for (int x = 0; x < 3; ++x) {
             int const newBase = base(x, grey);
@@ -103,7 +128,7 @@ void GUT_FadeImage(QImage& image, unsigned int const& colour)
         scales[x] = {p == 255, p == 255 ? 1.0f : float(255 - fade) / float(255 - p),
                      p == 0 ? 0.0f : float(fade) / float(p)};
     }
-    ForEachPixel(image, [&](Channels& channels, int, int) {
+    ForEachColour(image, [&](Channels& channels) {
         for (int x = 0; x < 3; ++x) {
             Scale const& scale = scales[x];
             int const v = channels[x];

@@ -138,3 +138,46 @@ TEST(GUT_ImageToolsTest, ImagesThatDoNotFitAreLeftAlone)
     GUT_FadeImage(empty, 0x808080u);
     EXPECT_TRUE(empty.isNull());
 }
+
+// A whole picture of many colours, in runs and scattered, gets each pixel's colour exactly as that pixel faded alone
+// (beside the reference, for the one-colour fade): what is remembered of colours met before changes no result.
+TEST(GUT_ImageToolsTest, APictureOfManyColoursFadesEachPixelAsItFadesAlone)
+{
+    QImage picture(97, 61, QImage::Format_ARGB32);
+    unsigned int state = 12345u;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            // Every third row a run of one colour, as icons have; the others a colour of their own per pixel.
+            unsigned int const colour = y % 3 == 0 ? 0x10204080u + unsigned(x / 20) : state;
+            picture.setPixel(x, y, colour | (unsigned(x * 7 + y) << 24));
+        }
+    }
+    unsigned int const reference = picture.pixel(0, 0);
+    struct Fade
+    {
+        char const* name;
+        void (*apply)(QImage&);
+        bool besideTheReference;
+    };
+    Fade const fades[] = {
+        {"one colour", [](QImage& image) { GUT_FadeImage(image, 0x808080u); }, true},
+        {"three bands", [](QImage& image) { GUT_FadeImage(image, 0x402010u, 0xc08040u); }, false},
+        {"decontrast", [](QImage& image) { GUT_DecontrastImage(image, 0x203040u, 0xe0d0c0u); }, false},
+    };
+    for (Fade const& fade : fades) {
+        SCOPED_TRACE(fade.name);
+        QImage whole = picture.copy();
+        fade.apply(whole);
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                unsigned int const pixel = picture.pixel(x, y);
+                QImage alone = fade.besideTheReference ? Row({reference, pixel}) : Row({pixel});
+                fade.apply(alone);
+                wrong += alone.pixel(alone.width() - 1, 0) != whole.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
