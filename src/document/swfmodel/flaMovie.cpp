@@ -168,6 +168,7 @@ void flaMovie::AssociateCharacterMatrices(flaCharacterMatrices& matrices, int le
 int flaMovie::AddNewCharacter(std::unique_ptr<flaCharacter> character)
 {
     int const id = character->GetId();
+    m_characterById.try_emplace(id, character.get());
     m_characters.push_back(std::move(character));
     return id;
 }
@@ -176,10 +177,8 @@ flaCharacter* flaMovie::GetCharacter(int id) const
 {
     if (id < 0)
         return nullptr;
-    for (auto const& character : m_characters)
-        if (character->GetId() == id)
-            return character.get();
-    return nullptr;
+    auto const found = m_characterById.find(id);
+    return found == m_characterById.end() ? nullptr : found->second;
 }
 
 bool flaMovie::SoundAlreadyInsert(flaSound const* sound) const

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -238,6 +239,9 @@ private:
     std::unique_ptr<flaDisplayList> m_displayList;
     std::vector<std::unique_ptr<flaFrame>> m_frames;
     std::vector<std::unique_ptr<flaCharacter>> m_characters;
+    // The first character of each id, as a walk of the list in order finds it: a movie places its characters by
+    // id thousands of times.
+    std::unordered_map<std::int32_t, flaCharacter*> m_characterById;
     std::vector<std::unique_ptr<flaSound>> m_sounds;
     std::vector<std::uint8_t> m_jpegTables;
     flaJPEGContainer m_jpegs;

@@ -472,3 +472,22 @@ TEST(SwfMovieRoundTrip, IndependentReadersAndDecodersAgree)
                                                  "rawvideo", "-pix_fmt", "rgb24", "-"});
     EXPECT_EQ(frame0.size(), 32 * 24 * 3);
 }
+
+// A damaged movie may define one id twice: its placements find the first definition, as a walk of the list does.
+TEST(SwfMovieRoundTrip, ACharacterIdDefinedTwiceFindsTheFirstDefinition)
+{
+    flaMovie movie;
+    auto first = std::make_unique<flaSprite>(7, &movie);
+    auto second = std::make_unique<flaSprite>(7, &movie);
+    auto other = std::make_unique<flaSprite>(8, &movie);
+    flaCharacter* const firstHeld = first.get();
+    flaCharacter* const otherHeld = other.get();
+    movie.AddNewCharacter(std::move(first));
+    movie.AddNewCharacter(std::move(second));
+    movie.AddNewCharacter(std::move(other));
+    EXPECT_EQ(movie.GetCharacter(7), firstHeld);
+    EXPECT_EQ(movie.GetCharacter(8), otherHeld);
+    EXPECT_EQ(movie.GetCharacter(9), nullptr);
+    EXPECT_EQ(movie.GetCharacter(-1), nullptr);
+    EXPECT_EQ(movie.GetCharacterCount(), 3u);
+}
