@@ -14,7 +14,10 @@
 #include <QWidget>
 
 #include <cctype>
+#include <map>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -29,18 +32,19 @@ QObject* s_activeDocument = nullptr;
 QPointer<QWidget> s_activeView;
 
 // Slots are looked up by name at every command and every validation; the answer of one meta-object for one
-// signature never changes, so it is kept.
+// signature never changes, so it is kept. A lookup makes no string of its own: validation asks many times a second.
 int SlotIndex(QMetaObject const* meta, char const* signature)
 {
-    static std::map<std::pair<QMetaObject const*, std::string>, int> s_indexes;
-    auto key = std::make_pair(meta, std::string(signature));
-    auto const found = s_indexes.find(key);
-    if (found != s_indexes.end()) {
+    static std::unordered_map<QMetaObject const*, std::map<std::string, int, std::less<>>> s_indexes;
+    std::map<std::string, int, std::less<>>& known = s_indexes[meta];
+    std::string_view const name(signature);
+    auto const found = known.find(name);
+    if (found != known.end()) {
         return found->second;
     }
     QByteArray const normalized = QMetaObject::normalizedSignature(signature);
     int const index = meta->indexOfSlot(normalized.constData());
-    s_indexes.emplace(std::move(key), index);
+    known.emplace(std::string(name), index);
     return index;
 }
 
