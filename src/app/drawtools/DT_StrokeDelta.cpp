@@ -187,8 +187,11 @@ void DT_StrokeDelta::Load(CPersistentStore& store)
 DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer) : m_layer(&layer), m_layerType(layer.GetLayerType())
 {
     m_states.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
-    for (const GR_VectorStroke* stroke : layer.GetStrokes())
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
         m_states.emplace_back(*stroke);
+        m_lowestSerial = std::min(m_lowestSerial, stroke->GetSerial());
+        m_highestSerial = std::max(m_highestSerial, stroke->GetSerial());
+    }
 }
 
 DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)
@@ -230,6 +233,8 @@ std::uint32_t DT_StrokeCapture::FindCaptured(std::uint64_t serial, std::uint32_t
 {
     if (expected < m_states.size() && m_states[expected].m_serial == serial)
         return expected;
+    if (serial < m_lowestSerial || serial > m_highestSerial)
+        return s_notCaptured;
     if (m_bySerial.empty()) {
         m_bySerial.reserve(m_states.size());
         for (std::uint32_t i = 0; i < m_states.size(); ++i)
@@ -244,6 +249,9 @@ void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
 {
     // Only the strokes the capture began with are made again, wherever they went meanwhile (a stroke that left for
     // another layer earlier in the edit is still this layer's to give back); strokes the edit made are not.
+    // The editing interface and the deletion watch both tell of each deletion: the second time it is the last found.
+    if (m_nextDeleted > 0 && m_states[m_nextDeleted - 1].m_serial == stroke.GetSerial())
+        return;
     const std::uint32_t index = FindCaptured(stroke.GetSerial(), m_nextDeleted);
     if (index == s_notCaptured)
         return;

@@ -107,4 +107,8 @@ private:
     std::vector<std::pair<std::uint64_t, std::uint32_t>> m_bySerial;
     // The place after the last captured stroke whose deletion was heard of.
     std::uint32_t m_nextDeleted = 0;
+    // The range of the captured serials: every deletion of an edit is told to every capture, and most strokes an edit
+    // deletes lie outside the range of the other layers' captures.
+    std::uint64_t m_lowestSerial = ~std::uint64_t(0);
+    std::uint64_t m_highestSerial = 0;
 };
