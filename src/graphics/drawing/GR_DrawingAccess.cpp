@@ -565,8 +565,9 @@ bool GR_DrawingAccess::IsGridMovedPath(const GR_Matrix2x3& matrix, const GR_Poin
             return false;
         if (!isSingle(source.x) || !isSingle(source.y))
             return false;
-        // Moved as the path's own product moves it, narrowed to the path's precision.
-        const GR_Point2d again = matrix.Transform(source);
+        // Moved as the path's own product moves it, narrowed to the path's precision (the product of a translation:
+        // the unit and zero terms change no coordinate).
+        const GR_Point2d again(source.x + matrix.m20, source.y + matrix.m21);
         if (static_cast<float>(again.x) != static_cast<float>(point.x) ||
             static_cast<float>(again.y) != static_cast<float>(point.y))
             return false;
