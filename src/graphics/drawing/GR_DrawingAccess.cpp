@@ -519,6 +519,9 @@ bool GR_DrawingAccess::InsertMovedCopies(const std::vector<GR_StrokeData>& data,
     const bool planar = layer && layer->GetStrokeCount() == 0 && source.IsCheckedPlanar() && IsGridMove(matrix, data);
     if (planar)
         NotePlanarSource(&source);
+    // The new layer's joints: at most one for each end of the copies.
+    if (layer && layer->GetStrokeCount() == 0)
+        layer->ReserveJoints(2 * data.size());
     for (const GR_StrokeData& element : data) {
         GR_VectorStroke* const stroke = Insert(element, layer);
         if (planar && stroke)
