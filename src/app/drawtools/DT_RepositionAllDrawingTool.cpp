@@ -38,14 +38,15 @@ UT_String RepositionAllLabel()
 
 // Copies of a layer's strokes moved by the transform; strokes that shared a colour share its moved copy, so
 // gradients and textures follow the drawing.
-std::vector<GR_StrokeData*> RepositionAllMovedStrokes(const GR_Layer& layer, const GR_Matrix2x3& transform)
+std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, const GR_Matrix2x3& transform)
 {
-    std::vector<GR_StrokeData*> moved;
+    std::vector<GR_StrokeData> moved;
+    moved.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
     std::map<const GR_Color*, UT_SharedPtr<GR_Color>> colors;
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
-        auto* copy = new GR_StrokeData(*stroke);
-        copy->m_path *= transform;
-        for (UT_SharedPtr<GR_Color>& side : copy->m_color) {
+        GR_StrokeData& copy = moved.emplace_back(*stroke);
+        copy.m_path *= transform;
+        for (UT_SharedPtr<GR_Color>& side : copy.m_color) {
             if (!side.Get())
                 continue;
             auto found = colors.find(side.Get());
@@ -53,7 +54,6 @@ std::vector<GR_StrokeData*> RepositionAllMovedStrokes(const GR_Layer& layer, con
                 found = colors.emplace(side.Get(), GR_Color::CopyMovedVersion(side.Get(), transform)).first;
             side = found->second;
         }
-        moved.push_back(copy);
     }
     return moved;
 }
@@ -61,7 +61,7 @@ std::vector<GR_StrokeData*> RepositionAllMovedStrokes(const GR_Layer& layer, con
 // A new layer just above the source holding its moved copies, in a bracket of its own. A nudge moves a whole layer
 // by a grid step: the copies of a layer known to be planar cross none of each other, as the source's strokes did,
 // and go in without a search for crossings among them (any other move is searched in full).
-void RepositionAllMovedLayer(GR_DrawingAccess& access, std::vector<GR_StrokeData*>& moved, const GR_Layer& source,
+void RepositionAllMovedLayer(GR_DrawingAccess& access, const std::vector<GR_StrokeData>& moved, const GR_Layer& source,
                              const GR_Matrix2x3& transform)
 {
     GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
@@ -192,10 +192,7 @@ void DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, 
         GR_Layer* layer = node->GetLayer();
         if (!layer || layer->GetStrokeCount() == 0)
             continue;
-        std::vector<GR_StrokeData*> moved = RepositionAllMovedStrokes(*layer, transform);
-        RepositionAllMovedLayer(access, moved, *layer, transform);
-        for (GR_StrokeData* left : moved)
-            delete left;
+        RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform);
     }
     if (!erase)
         return;

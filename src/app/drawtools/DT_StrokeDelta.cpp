@@ -187,8 +187,11 @@ void DT_StrokeDelta::Load(CPersistentStore& store)
 DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer) : m_layer(&layer), m_layerType(layer.GetLayerType())
 {
     m_states.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
-    for (const GR_VectorStroke* stroke : layer.GetStrokes())
+    for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
         m_states.emplace_back(*stroke);
+        m_lowestSerial = std::min(m_lowestSerial, stroke->GetSerial());
+        m_highestSerial = std::max(m_highestSerial, stroke->GetSerial());
+    }
 }
 
 DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)
@@ -226,28 +229,47 @@ DT_StrokeDelta::Stroke DT_StrokeCapture::Describe(const State& state, std::int32
     return described;
 }
 
+std::uint32_t DT_StrokeCapture::FindCaptured(std::uint64_t serial, std::uint32_t expected)
+{
+    if (expected < m_states.size() && m_states[expected].m_serial == serial)
+        return expected;
+    if (serial < m_lowestSerial || serial > m_highestSerial)
+        return s_notCaptured;
+    if (m_bySerial.empty()) {
+        m_bySerial.reserve(m_states.size());
+        for (std::uint32_t i = 0; i < m_states.size(); ++i)
+            m_bySerial.emplace_back(m_states[i].m_serial, i);
+        std::sort(m_bySerial.begin(), m_bySerial.end());
+    }
+    const auto found = std::lower_bound(m_bySerial.begin(), m_bySerial.end(), std::make_pair(serial, std::uint32_t(0)));
+    return found != m_bySerial.end() && found->first == serial ? found->second : s_notCaptured;
+}
+
 void DT_StrokeCapture::StrokeDeleting(const GR_VectorStroke& stroke)
 {
     // Only the strokes the capture began with are made again, wherever they went meanwhile (a stroke that left for
     // another layer earlier in the edit is still this layer's to give back); strokes the edit made are not.
-    if (m_serials.empty()) {
-        m_serials.reserve(m_states.size());
-        for (const State& state : m_states)
-            m_serials.push_back(state.m_serial);
-        std::sort(m_serials.begin(), m_serials.end());
+    // The editing interface and the deletion watch both tell of each deletion: the second time it is the last found.
+    if (m_nextDeleted > 0 && m_states[m_nextDeleted - 1].m_serial == stroke.GetSerial())
+        return;
+    const std::uint32_t index = FindCaptured(stroke.GetSerial(), m_nextDeleted);
+    if (index == s_notCaptured)
+        return;
+    m_nextDeleted = index + 1;
+    if (m_deleted.empty()) {
+        m_deleted.assign(m_states.size(), false);
+        m_deletedPaths.resize(m_states.size());
     }
-    if (std::binary_search(m_serials.begin(), m_serials.end(), stroke.GetSerial()))
-        m_deletedPaths.try_emplace(stroke.GetSerial(), stroke.GetPath());
+    if (m_deleted[index])
+        return;
+    m_deleted[index] = true;
+    m_deletedPaths[index] = stroke.GetPath();
 }
 
 DT_StrokeDelta DT_StrokeCapture::Seal()
 {
     DT_StrokeDelta delta;
     delta.m_layerType = m_layerType;
-    std::unordered_map<std::uint64_t, std::uint32_t> captured;
-    captured.reserve(m_states.size());
-    for (std::uint32_t i = 0; i < m_states.size(); ++i)
-        captured.emplace(m_states[i].m_serial, i);
 
     // Strokes that kept their order are matched in one walk; one that came back out of order counts as removed at
     // its old place and added at its new one.
@@ -255,18 +277,18 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
     std::unordered_map<std::uint64_t, const GR_VectorStroke*> elsewhere;
     std::uint32_t cursor = 0;
     for (const GR_VectorStroke* stroke : m_layer->GetStrokes()) {
-        const auto found = captured.find(stroke->GetSerial());
-        if (found == captured.end() || found->second < cursor || m_states[found->second].m_stroke != stroke) {
+        const std::uint32_t found = FindCaptured(stroke->GetSerial(), cursor);
+        if (found == s_notCaptured || found < cursor || m_states[found].m_stroke != stroke) {
             delta.m_added.push_back(stroke->GetSerial());
-            if (found != captured.end())
+            if (found != s_notCaptured)
                 elsewhere.emplace(stroke->GetSerial(), stroke);
             continue;
         }
-        const State& state = m_states[found->second];
-        kept[found->second] = true;
-        cursor = found->second + 1;
+        const State& state = m_states[found];
+        kept[found] = true;
+        cursor = found + 1;
         if (!SameAttributes(state, *stroke))
-            delta.m_changed.push_back(Describe(state, static_cast<std::int32_t>(found->second), nullptr));
+            delta.m_changed.push_back(Describe(state, static_cast<std::int32_t>(found), nullptr));
     }
 
     // A whole layer removed gives a stroke for each captured one: room for them all at once, rather than their paths
@@ -277,7 +299,12 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
         if (kept[i])
             continue;
         const State& state = m_states[i];
-        if (!m_deletedPaths.count(state.m_serial) && !elsewhere.count(state.m_serial) && !lookedElsewhere) {
+        if (IsDeleted(i)) {
+            delta.m_removed.push_back(Describe(state, static_cast<std::int32_t>(i), nullptr));
+            delta.m_removed.back().m_data.m_path = std::move(m_deletedPaths[i]);
+            continue;
+        }
+        if (!elsewhere.count(state.m_serial) && !lookedElsewhere) {
             // Moved to another layer: the stroke still lives there with its path.
             lookedElsewhere = true;
             if (const GR_VectorDrawingObj* drawing = m_layer->GetDrawing()) {
@@ -286,17 +313,12 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
                     if (other == m_layer || !other)
                         continue;
                     for (const GR_VectorStroke* stroke : other->GetStrokes())
-                        if (captured.count(stroke->GetSerial()))
+                        if (FindCaptured(stroke->GetSerial(), s_notCaptured) != s_notCaptured)
                             elsewhere.emplace(stroke->GetSerial(), stroke);
                 }
             }
         }
-        if (const auto deleted = m_deletedPaths.find(state.m_serial); deleted != m_deletedPaths.end()) {
-            delta.m_removed.push_back(Describe(state, static_cast<std::int32_t>(i), nullptr));
-            delta.m_removed.back().m_data.m_path = std::move(deleted->second);
-            continue;
-        }
-        const GR_BezierPath2d* path = PathOf(state, elsewhere);
+        const GR_BezierPath2d* path = PathOf(i, elsewhere);
         if (!path) {
             // Nothing left to make it again from; what can be restored still is.
             qWarning("DT_StrokeCapture: stroke %llu left its layer untraced",
@@ -309,12 +331,11 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
 }
 
 const GR_BezierPath2d*
-DT_StrokeCapture::PathOf(const State& state,
+DT_StrokeCapture::PathOf(std::uint32_t index,
                          const std::unordered_map<std::uint64_t, const GR_VectorStroke*>& elsewhere) const
 {
-    const auto deleted = m_deletedPaths.find(state.m_serial);
-    if (deleted != m_deletedPaths.end())
-        return &deleted->second;
-    const auto living = elsewhere.find(state.m_serial);
+    if (IsDeleted(index))
+        return &m_deletedPaths[index];
+    const auto living = elsewhere.find(m_states[index].m_serial);
     return living == elsewhere.end() ? nullptr : &living->second->GetPath();
 }

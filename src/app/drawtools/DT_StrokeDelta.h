@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class CPersistentStore;
@@ -84,16 +85,30 @@ private:
     };
     static bool SameAttributes(const State& state, const GR_VectorStroke& stroke);
     static DT_StrokeDelta::Stroke Describe(const State& state, std::int32_t index, const GR_BezierPath2d* path);
+    static constexpr std::uint32_t s_notCaptured = ~std::uint32_t(0);
+    // The place among the captured states of the stroke with that serial, s_notCaptured for none. Strokes come in
+    // the order of the states as a rule (a layer's list, its deletions in creation order): the state after the
+    // last one found is tried before a search.
+    std::uint32_t FindCaptured(std::uint64_t serial, std::uint32_t expected);
+    bool IsDeleted(std::uint32_t index) const { return index < m_deleted.size() && m_deleted[index]; }
     // The path of a captured stroke that was not matched in the layer: kept at its deletion, or read from the stroke
     // where it lives now; null when it is found nowhere.
-    const GR_BezierPath2d* PathOf(const State& state,
+    const GR_BezierPath2d* PathOf(std::uint32_t index,
                                   const std::unordered_map<std::uint64_t, const GR_VectorStroke*>& elsewhere) const;
 
     const GR_Layer* m_layer;
     GR_LayerType m_layerType;
     std::vector<State> m_states;
-    std::unordered_map<std::uint64_t, GR_BezierPath2d> m_deletedPaths;
-    // The captured serials in ascending order, gathered on the first deletion of any stroke: one block for a layer's
-    // worth rather than a node each.
-    std::vector<std::uint64_t> m_serials;
+    // By place among the states, sized at the first deletion of a captured stroke: a layer's worth of paths in one
+    // block rather than a node each.
+    std::vector<GR_BezierPath2d> m_deletedPaths;
+    std::vector<bool> m_deleted;
+    // The captured serials in ascending order with their places, gathered at the first search.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_bySerial;
+    // The place after the last captured stroke whose deletion was heard of.
+    std::uint32_t m_nextDeleted = 0;
+    // The range of the captured serials: every deletion of an edit is told to every capture, and most strokes an edit
+    // deletes lie outside the range of the other layers' captures.
+    std::uint64_t m_lowestSerial = ~std::uint64_t(0);
+    std::uint64_t m_highestSerial = 0;
 };

@@ -512,34 +512,68 @@ bool GR_DrawingAccess::InsertMovedCopies(std::vector<GR_StrokeData*>& data, GR_L
     return planar;
 }
 
+bool GR_DrawingAccess::InsertMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer* layer,
+                                         const GR_Layer& source, const GR_Matrix2x3& matrix)
+{
+    RequireBracket("Insert");
+    const bool planar = layer && layer->GetStrokeCount() == 0 && source.IsCheckedPlanar() && IsGridMove(matrix, data);
+    if (planar)
+        NotePlanarSource(&source);
+    // The new layer's joints: at most one for each end of the copies.
+    if (layer && layer->GetStrokeCount() == 0)
+        layer->ReserveJoints(2 * data.size());
+    for (const GR_StrokeData& element : data) {
+        GR_VectorStroke* const stroke = Insert(element, layer);
+        if (planar && stroke)
+            m_planarInserts.insert(stroke);
+    }
+    return planar;
+}
+
+bool GR_DrawingAccess::IsTranslation(const GR_Matrix2x3& matrix)
+{
+    return matrix.m00 == 1.0 && matrix.m01 == 0.0 && matrix.m10 == 0.0 && matrix.m11 == 1.0;
+}
+
 bool GR_DrawingAccess::IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved)
 {
-    if (matrix.m00 != 1.0 || matrix.m01 != 0.0 || matrix.m10 != 0.0 || matrix.m11 != 1.0)
+    if (!IsTranslation(matrix))
         return false;
+    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
+    return std::all_of(moved.begin(), moved.end(),
+                       [&](const GR_StrokeData* data) { return !data || IsGridMovedPath(matrix, step, data->m_path); });
+}
+
+bool GR_DrawingAccess::IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData>& moved)
+{
+    if (!IsTranslation(matrix))
+        return false;
+    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
+    return std::all_of(moved.begin(), moved.end(),
+                       [&](const GR_StrokeData& data) { return IsGridMovedPath(matrix, step, data.m_path); });
+}
+
+bool GR_DrawingAccess::IsGridMovedPath(const GR_Matrix2x3& matrix, const GR_Point2d& step, const GR_BezierPath2d& path)
+{
     // Below this size a path's single-precision coordinates hold every grid point, and two grid points never round
     // to one coordinate once moved: the source point found below is the only one the moved point can come from.
     static constexpr double s_exactExtent = 4096.0;
-    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
     auto isSingle = [](double v) { return static_cast<double>(static_cast<float>(v)) == v; };
-    for (const GR_StrokeData* data : moved) {
-        if (!data)
-            continue;
-        const GR_BezierPath2d& path = data->m_path;
-        for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
-            const GR_Point2d point = path.GetPoint(i);
-            const GR_Point2d stored = GR_Grid::Snap(point);
-            const GR_Point2d source(stored.x - step.x, stored.y - step.y);
-            if (!(std::abs(stored.x) < s_exactExtent && std::abs(stored.y) < s_exactExtent &&
-                  std::abs(source.x) < s_exactExtent && std::abs(source.y) < s_exactExtent))
-                return false;
-            if (!isSingle(source.x) || !isSingle(source.y))
-                return false;
-            // Moved as the path's own product moves it, narrowed to the path's precision.
-            const GR_Point2d again = matrix.Transform(source);
-            if (static_cast<float>(again.x) != static_cast<float>(point.x) ||
-                static_cast<float>(again.y) != static_cast<float>(point.y))
-                return false;
-        }
+    for (unsigned i = 0; i < path.GetNumPoints(); ++i) {
+        const GR_Point2d point = path.GetPoint(i);
+        const GR_Point2d stored = GR_Grid::Snap(point);
+        const GR_Point2d source(stored.x - step.x, stored.y - step.y);
+        if (!(std::abs(stored.x) < s_exactExtent && std::abs(stored.y) < s_exactExtent &&
+              std::abs(source.x) < s_exactExtent && std::abs(source.y) < s_exactExtent))
+            return false;
+        if (!isSingle(source.x) || !isSingle(source.y))
+            return false;
+        // Moved as the path's own product moves it, narrowed to the path's precision (the product of a translation:
+        // the unit and zero terms change no coordinate).
+        const GR_Point2d again(source.x + matrix.m20, source.y + matrix.m21);
+        if (static_cast<float>(again.x) != static_cast<float>(point.x) ||
+            static_cast<float>(again.y) != static_cast<float>(point.y))
+            return false;
     }
     return true;
 }

@@ -191,6 +191,11 @@ public:
     // grid that it moves onto the grid by one and the same grid step: each path, stored, is then its source's stored
     // path moved whole, and copies of strokes that crossed none of each other cross none of each other.
     static bool IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData*>& moved);
+    // The same for copies held by value, which stay the caller's: a layer's copies in one block rather than a heap
+    // block each.
+    bool InsertMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer* layer, const GR_Layer& source,
+                           const GR_Matrix2x3& matrix);
+    static bool IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData>& moved);
     // A copy of the stroke sharing its path, bound for the layer.
     GR_VectorStroke* Copy(const GR_VectorStroke* stroke, GR_Layer* layer);
     // Copy for strokes of one planar layer, which cross none of each other: treated as InsertPlanar treats its strokes.
@@ -386,6 +391,9 @@ private:
     // Inserts each element in order, as a planar insert or a plain one, deleting it right after; the vector is
     // emptied.
     void InsertEach(std::vector<GR_StrokeData*>& data, GR_Layer* layer, bool planar);
+    // IsGridMove of one moved path, the matrix a translation by about the grid step.
+    static bool IsGridMovedPath(const GR_Matrix2x3& matrix, const GR_Point2d& step, const GR_BezierPath2d& path);
+    static bool IsTranslation(const GR_Matrix2x3& matrix);
     // Inside a fresh bracket: takes every stroke of the layer out at once and deletes them, as a journal of their
     // erasures would when applied. The strokes are the layer's whole list, each held by the layer as destination.
     void EraseAllStrokesOf(GR_Layer& layer, std::vector<GR_VectorStroke*>& strokes);

@@ -147,6 +147,11 @@ void GR_Layer::EraseEach(const std::vector<GR_VectorStroke*>& strokes)
     m_joints.Clear();
 }
 
+void GR_Layer::ReserveJoints(std::size_t ends)
+{
+    m_joints.Reserve(ends);
+}
+
 void GR_Layer::FixJoint(GR_VectorStroke* stroke)
 {
     for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {

@@ -10,6 +10,7 @@
 #include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/GR_Point2d.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -114,6 +115,9 @@ public:
     // Appends the stroke to the list and links its ends into the joints. The stroke's layers are the caller's to set.
     // False, with nothing changed, for a degenerate stroke or one that is already in a list.
     bool Insert(GR_VectorStroke* stroke);
+    // Room in the joint table for the joints of that many stroke ends, so that strokes put in one by one do not grow
+    // it step by step.
+    void ReserveJoints(std::size_t ends);
     // The same, placing the stroke right before a stroke of this list (at the end for null): how undo puts a stroke
     // back where it was. False, with nothing changed, as for Insert or when next is not in this list.
     bool InsertBefore(GR_VectorStroke* stroke, const GR_VectorStroke* next);

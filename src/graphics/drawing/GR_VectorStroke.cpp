@@ -101,6 +101,10 @@ const GR_StrokeSet& GR_VectorStroke::NoGroup()
 void GR_VectorStroke::ComputeTangents()
 {
     const GR_BezierPath2d& path = GetPath();
+    if (path.GetUniformDegree() == 1) {
+        ComputePolylineTangents(path);
+        return;
+    }
     const GR_Vector2d start = path.GetFromTangent();
     m_startTangent[0] = static_cast<float>(start.x);
     m_startTangent[1] = static_cast<float>(start.y);
@@ -112,6 +116,27 @@ void GR_VectorStroke::ComputeTangents()
     for (unsigned k = path.GetNumBezier(); k > 0; --k) {
         path.GetBezier(k - 1, bezier);
         const GR_Vector2d tangent = bezier.GetToTangent();
+        if (tangent != GR_Vector2d()) {
+            m_endTangent[0] = static_cast<float>(-tangent.x);
+            m_endTangent[1] = static_cast<float>(-tangent.y);
+            break;
+        }
+    }
+}
+
+void GR_VectorStroke::ComputePolylineTangents(const GR_BezierPath2d& path)
+{
+    // A line's tangent is its chord: the same vectors the curves would give, without making them.
+    const unsigned count = path.GetNumPoints();
+    GR_Vector2d start;
+    for (unsigned i = 1; i < count && start == GR_Vector2d(); ++i)
+        start = path.GetPoint(i) - path.GetPoint(i - 1);
+    m_startTangent[0] = static_cast<float>(start.x);
+    m_startTangent[1] = static_cast<float>(start.y);
+    m_endTangent[0] = -0.0f;
+    m_endTangent[1] = -0.0f;
+    for (unsigned i = count; i > 1; --i) {
+        const GR_Vector2d tangent = path.GetPoint(i - 1) - path.GetPoint(i - 2);
         if (tangent != GR_Vector2d()) {
             m_endTangent[0] = static_cast<float>(-tangent.x);
             m_endTangent[1] = static_cast<float>(-tangent.y);

@@ -147,6 +147,8 @@ private:
     // What a stroke in no path store answers; inline above, as the searches ask for a stroke's path and group
     // again and again.
     static const GR_BezierPath2d& EmptyPath();
+    // ComputeTangents for a path of lines only.
+    void ComputePolylineTangents(const GR_BezierPath2d& path);
     static const GR_StrokeSet& NoGroup();
 
     // A right turn held as one word: the stroke's address with the extremity in its lowest bit (strokes are aligned

@@ -148,8 +148,11 @@ bool GR_BezierPath2d::BezierPath2dLessXY::operator()(const GR_BezierPath2d& a, c
         return false;
     if (a.m_points.size() != b.m_points.size())
         return a.m_points.size() < b.m_points.size();
-    const unsigned curves = a.GetNumBezier();
-    if (curves != b.GetNumBezier())
+    // As many points in one uniform degree: as many curves of the same degrees, told without counting them. The
+    // store's searches compare such paths most of the time.
+    const bool sameForm = a.m_uniformDegree > 0 && a.m_uniformDegree == b.m_uniformDegree;
+    const unsigned curves = sameForm ? 0u : a.GetNumBezier();
+    if (!sameForm && curves != b.GetNumBezier())
         return curves < b.GetNumBezier();
     for (size_t i = 0; i < a.m_points.size(); ++i) {
         const Point& p = a.m_points[i];

@@ -153,6 +153,17 @@ TEST_F(DT_StrokeDeltaTest, UndoAndRedoGiveBackTheVeryDrawingStrokeByStroke)
              DT_StrokeDeltaTest_Insert(access, test.Top(), MakePolylinePath({{0, 95}, {100, 95}}));
              guard.Commit();
          }},
+        {"deletes against the order of the list, over two brackets",
+         [](DT_StrokeDeltaTest& test, GR_DrawingAccess& access) {
+             {
+                 GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+                 access.Erase(test.Top().GetStrokeSnapshot().back());
+                 guard.Commit();
+             }
+             GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+             access.Erase(test.Top().GetStrokeSnapshot().front());
+             guard.Commit();
+         }},
         {"a delete of a stroke whose path a copy in the other layer shares",
          [](DT_StrokeDeltaTest& test, GR_DrawingAccess& access) {
              {

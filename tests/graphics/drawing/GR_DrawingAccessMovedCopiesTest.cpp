@@ -79,11 +79,13 @@ public:
     }
 
     // Full: every copy inserted the plain way. Shortcut: as the select tool's release puts them, as planar inserts
-    // where the access finds it may. Forced: as planar inserts whatever the move and the source.
+    // where the access finds it may. Held: the same with the copies held by value, as the reposition-all tool puts
+    // them. Forced: as planar inserts whatever the move and the source.
     enum Way
     {
         Full,
         Shortcut,
+        Held,
         Forced
     };
     using Scene = void (*)(MovedCopies& copies, GR_Layer* source);
@@ -112,12 +114,25 @@ public:
             m_access.InsertPlanar(copies, m_copies, source);
         else if (way == Shortcut)
             m_tookShortcut = m_access.InsertMovedCopies(copies, m_copies, *source, matrix);
+        else if (way == Held)
+            m_tookShortcut = m_access.InsertMovedCopies(ByValue(copies), m_copies, *source, matrix);
         else
             m_access.Insert(copies, m_copies);
         m_access.EndOperations(true);
         return DescribeForCopies(m_drawing);
     }
     bool TookShortcut() const { return m_tookShortcut; }
+    // The copies by value; the vector given is emptied.
+    static std::vector<GR_StrokeData> ByValue(std::vector<GR_StrokeData*>& copies)
+    {
+        std::vector<GR_StrokeData> held;
+        for (GR_StrokeData* copy : copies) {
+            held.push_back(*copy);
+            delete copy;
+        }
+        copies.clear();
+        return held;
+    }
     bool SourceWasChecked() const { return m_sourceChecked; }
     // The layer of the copies, known to be planar once the bracket closed.
     bool CopiesChecked() const { return m_copies->IsCheckedPlanar(); }
@@ -226,6 +241,10 @@ TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeav
     const std::string searched = full.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Full, c.eachTwice);
     const std::string copied = shortcut.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Shortcut, c.eachTwice);
     ExpectAlike(shortcut, full, copied, searched);
+    MovedCopies held(m_context, m_palettes);
+    const std::string copiedHeld = held.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Held, c.eachTwice);
+    ExpectAlike(held, full, copiedHeld, searched);
+    EXPECT_EQ(held.TookShortcut(), c.shortcut);
     EXPECT_TRUE(full.InvariantsHold());
     EXPECT_TRUE(shortcut.InvariantsHold());
     EXPECT_TRUE(shortcut.SourceWasChecked());

@@ -519,6 +519,35 @@ TEST_F(LayerTest, StrokeTangentsPointAwayFromTheirJoints)
     EXPECT_TRUE(stroke->HasFlag(GR_VectorStroke::NewMark));
 }
 
+// A polyline's tangents come from its first and last pieces of some length.
+TEST_F(LayerTest, PolylineTangentsSkipPiecesWithoutLength)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<GR_Point2d> points;
+        GR_Vector2d start;
+        GR_Vector2d end;
+    };
+    const std::vector<Case> cases = {
+        {"one line", {{0, 0}, {3, 4}}, {3, 4}, {-3, -4}},
+        {"no length at the start", {{0, 0}, {0, 0}, {3, 4}, {5, 5}}, {3, 4}, {-2, -1}},
+        {"no length at either end", {{1, 1}, {1, 1}, {1, 1}, {4, 5}, {4, 5}}, {3, 4}, {-3, -4}},
+        {"two turns", {{0, 0}, {10, 0}, {10, 20}, {-5, 20}}, {10, 0}, {15, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GR_BezierPath2d polyline;
+        for (const GR_Point2d& point : c.points)
+            polyline.Append(point, true);
+        GR_VectorStroke* stroke = AddStroke(*m_layer, MakeStrokeData(polyline));
+        ASSERT_NE(stroke, nullptr);
+        ASSERT_EQ(stroke->GetPath().GetUniformDegree(), 1);
+        EXPECT_EQ(stroke->GetStartTangent(), c.start);
+        EXPECT_EQ(stroke->GetEndTangent(), c.end);
+    }
+}
+
 // A copy sharing its source's stored path takes the source's tangents; one whose drawing stores the path anew works
 // them out. Both must be the tangents of the path, also where its last piece has no length.
 TEST_F(LayerTest, CopiesHaveTheTangentsOfTheirPath)

@@ -455,6 +455,38 @@ TEST(BezierPath, LessXYOrdersBySizeThenCoordinatesThenDegrees)
     EXPECT_EQ(paths.size(), 4u);
 }
 
+// The store keeps its paths in their compact form (one uniform degree) and compares them with paths as they are
+// built (a boundary per curve): the order must not depend on the form.
+TEST(BezierPath, LessXYOrdersAPathAlikeInEitherForm)
+{
+    const std::vector<GR_BezierPath2d> paths = {
+        MakePolyline({{0, 0}, {1, 1}, {2, 2}, {3, 3}}),
+        MakePolyline({{0, 0}, {1, 1}, {2, 2}, {3, 4}}),
+        MakeUniformPath(3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}),
+        MakeUniformPath(3, {{0, 0}, {1, 1}, {2, 2}, {3, 4}}),
+        MakePolyline({{0, 0}, {1, 1}, {2, 2}}),
+        MakeUniformPath(2, {{0, 0}, {1, 1}, {2, 2}}),
+        MakeUniformPath(2, {{0, 1}, {1, 1}, {2, 2}}),
+        TwoCubics(),
+    };
+    auto compact = [](GR_BezierPath2d path) {
+        path.OptimizeMemory();
+        return path;
+    };
+    const GR_BezierPath2d::BezierPath2dLessXY less;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = 0; j < paths.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << "paths " << i << " and " << j);
+            const bool built = less(paths[i], paths[j]);
+            EXPECT_EQ(less(compact(paths[i]), compact(paths[j])), built);
+            EXPECT_EQ(less(compact(paths[i]), paths[j]), built);
+            EXPECT_EQ(less(paths[i], compact(paths[j])), built);
+        }
+    }
+    EXPECT_TRUE(less(MakeUniformPath(3, {{5, 5}, {1, 1}, {2, 2}, {3, 3}}), compact(paths[0])));
+    EXPECT_FALSE(less(compact(paths[0]), compact(paths[0])));
+}
+
 TEST(BezierPath, MatrixProductMapsEveryPoint)
 {
     GR_BezierPath2d path = TwoCubics();
