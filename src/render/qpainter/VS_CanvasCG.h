@@ -163,6 +163,17 @@ private:
 
         bool operator==(const Print&) const = default;
     };
+    // The painter's state that StateHash fingerprints.
+    struct PainterState
+    {
+        QTransform transform;
+        std::uint64_t hints = 0;
+        std::uint64_t composition = 0;
+        qreal opacity = 1.0;
+        std::uint64_t clipHash = 0;
+
+        bool operator==(const PainterState& other) const;
+    };
     enum class Pass
     {
         Direct,
@@ -262,6 +273,9 @@ private:
     QRect m_damage;
     QRect m_lastDamage;
     std::uint64_t m_clipHash = 0;
+    mutable PainterState m_lastState;
+    mutable std::uint64_t m_lastStateHash = 0;
+    mutable bool m_stateHashValid = false;
     std::vector<std::uint64_t> m_clipHashes;
     int32_t m_x = 0;
     int32_t m_y = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -202,16 +203,37 @@ bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds)
     return m_pass == Pass::Survey || !bounds.intersects(m_damage);
 }
 
-// What of the painter's state decides a primitive's pixels besides its own pen or colour.
+bool VS_CanvasCG::PainterState::operator==(const PainterState& other) const
+{
+    const qreal mine[] = {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
+                          transform.m23(), transform.m31(), transform.m32(), transform.m33(), opacity};
+    const qreal theirs[] = {other.transform.m11(), other.transform.m12(), other.transform.m13(), other.transform.m21(),
+                            other.transform.m22(), other.transform.m23(), other.transform.m31(), other.transform.m32(),
+                            other.transform.m33(), other.opacity};
+    // Bit for bit, as the fingerprint takes them.
+    return std::memcmp(mine, theirs, sizeof mine) == 0 && hints == other.hints && composition == other.composition &&
+           clipHash == other.clipHash;
+}
+
+// What of the painter's state decides a primitive's pixels besides its own pen or colour. Runs of thousands of
+// primitives share one state: its fingerprint is taken again only when the state changed.
 std::uint64_t VS_CanvasCG::StateHash(const QTransform& transform) const
 {
-    return VS_Fingerprint()
-        .Add(transform)
-        .Add(static_cast<std::uint64_t>(m_context->renderHints().toInt()))
-        .Add(static_cast<std::uint64_t>(m_context->compositionMode()))
-        .Add(m_context->opacity())
-        .Add(m_clipHash)
-        .Value();
+    const PainterState state{transform, static_cast<std::uint64_t>(m_context->renderHints().toInt()),
+                             static_cast<std::uint64_t>(m_context->compositionMode()), m_context->opacity(),
+                             m_clipHash};
+    if (m_stateHashValid && state == m_lastState)
+        return m_lastStateHash;
+    m_lastState = state;
+    m_lastStateHash = VS_Fingerprint()
+                          .Add(state.transform)
+                          .Add(state.hints)
+                          .Add(state.composition)
+                          .Add(state.opacity)
+                          .Add(state.clipHash)
+                          .Value();
+    m_stateHashValid = true;
+    return m_lastStateHash;
 }
 
 QRect VS_CanvasCG::DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const
