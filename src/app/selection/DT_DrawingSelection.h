@@ -1,13 +1,16 @@
 #pragma once
 
 #include "foundation/tree/UT_NodePosition.h"
+#include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/drawing/GR_ChangeListener.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/vector/GR_Box2d.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -214,6 +217,28 @@ public:
     void Draw(CGraphicOps& context) const;
 
 private:
+    // The outlines as last recorded and a key of what they were recorded from. A copy of a selection records its
+    // own.
+    struct OutlineRecording
+    {
+        OutlineRecording() = default;
+        OutlineRecording(const OutlineRecording&) {}
+        OutlineRecording& operator=(const OutlineRecording&)
+        {
+            recorded.reset();
+            key = 0;
+            return *this;
+        }
+
+        std::uint64_t key = 0;
+        std::unique_ptr<VS_CanvasObj> recorded;
+    };
+
+    void DrawOutlines(CGraphicOps& context) const;
+    // What the outlines' points and colours are made of: the selected objects, the content of their drawings, the
+    // discretisation and the colour the context gives the outline colour.
+    std::uint64_t OutlineKey(CGraphicOps& context) const;
+
     bool ReadRecord(DT_SelectionContext& context, CPersistentStore& store, const LayerTranslate* translate,
                     bool withText);
     // Null drawing: the text part is read through and selects nothing.
@@ -222,6 +247,7 @@ private:
 
     LayerMap m_layers;
     TextLayerList m_textLayers;
+    mutable OutlineRecording m_outlines;
 };
 
 // Records the node events of an edit while attached to the drawing's editing interface, and then tells where the

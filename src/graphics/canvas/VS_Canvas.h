@@ -119,6 +119,14 @@ public:
     virtual bool RestoreOverlay() { return false; }
     virtual void SetLogicOp(LogicOp /*op*/) {}
 
+    // A canvas that keeps frames may note what each recording drew when it was played. While NotesRecordings
+    // holds, a recording asks ReplaysRecording with a key of its content and of how it is played: true when the
+    // canvas took what it drew from its notes, and the recording is not played; otherwise the recording is played
+    // and then closed by EndOfRecording.
+    virtual bool NotesRecordings() const { return false; }
+    virtual bool ReplaysRecording(std::uint64_t /*key*/) { return false; }
+    virtual void EndOfRecording() {}
+
     // Width and height of the viewport; (0, 0) when the back end does not know it.
     std::pair<unsigned, unsigned> GetDimension() const;
 

@@ -8,6 +8,8 @@
 #include "graphics/canvas/VS_ColorTransform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <utility>
 
 using namespace VS_CanvasRecord;
@@ -29,9 +31,61 @@ uint32_t RecordSize(uint32_t code)
     return code < VS_CanvasCode::Count ? VS_CanvasObj::s_primitiveSizeTable[code] : 0;
 }
 
+std::uint64_t NextRecordingSerial()
+{
+    static std::atomic<std::uint64_t> s_last{0};
+    return ++s_last;
+}
+
+// The finaliser of splitmix64 on each step: the key of a play differs whenever any value it took differs.
+std::uint64_t MixInto(std::uint64_t key, std::uint64_t value)
+{
+    std::uint64_t mixed = key + 0x9e3779b97f4a7c15ull + value;
+    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebull;
+    return mixed ^ (mixed >> 31);
+}
+
+std::uint64_t MixInto(std::uint64_t key, const VS_Vector& vector)
+{
+    std::uint32_t bits[3] = {};
+    std::memcpy(&bits[0], &vector.x, sizeof(float));
+    std::memcpy(&bits[1], &vector.y, sizeof(float));
+    std::memcpy(&bits[2], &vector.z, sizeof(float));
+    return MixInto(MixInto(key, bits[0] | std::uint64_t{bits[1]} << 32), bits[2]);
+}
+
+std::uint64_t ColorBits(const VS_RGBA& color)
+{
+    return std::uint64_t{color.r} | std::uint64_t{color.g} << 8 | std::uint64_t{color.b} << 16 |
+           std::uint64_t{color.a} << 24;
+}
+
 } // namespace
 
-VS_CanvasObj::VS_CanvasObj(bool perVertexColors) : m_perVertexColors(perVertexColors) {}
+VS_CanvasObj::VS_CanvasObj(bool perVertexColors) : m_perVertexColors(perVertexColors), m_serial(NextRecordingSerial())
+{
+}
+
+void VS_CanvasObj::RenewSerial()
+{
+    m_serial = NextRecordingSerial();
+}
+
+// What decides the primitives of one play besides the canvas's state: the recording, the colours it plays with
+// (after a colour transform), the culling and the mask.
+std::uint64_t VS_CanvasObj::PlayKey(const VS_RGBA* colors, bool cull, VS_Vector const& min, VS_Vector const& max,
+                                    unsigned char mask) const
+{
+    std::uint64_t key = MixInto(MixInto(m_serial, mask), cull ? 1 : 0);
+    if (cull)
+        key = MixInto(MixInto(key, min), max);
+    if (!colors)
+        return MixInto(key, ~0ull);
+    for (std::size_t i = 0; i < m_colors.size(); ++i)
+        key = MixInto(key, ColorBits(colors[i]));
+    return key;
+}
 
 VS_CanvasObj::~VS_CanvasObj() = default;
 
@@ -55,6 +109,7 @@ void VS_CanvasObj::SetDirty(bool dirty)
     std::vector<SmPtr<VS_CanvasTextureObj const>>().swap(m_textures);
     std::vector<uint8_t>().swap(m_commands);
     m_usedMemory = 0;
+    RenewSerial();
 }
 
 bool VS_CanvasObj::BoxOverlapShape(int first, int count, VS_Vector const& min, VS_Vector const& max) const
@@ -140,10 +195,17 @@ void VS_CanvasObj::Draw(VS_Canvas* canvas, VS_ColorTransform* transform, bool cu
         colors = transformed.empty() ? nullptr : transformed.data();
     }
     canvas->SetSmoothShading(false);
+    const bool noted = canvas->NotesRecordings();
+    if (noted && canvas->ReplaysRecording(PlayKey(colors, cull, min, max, mask))) {
+        canvas->ClearArrays();
+        return;
+    }
     SetArraysOn(canvas, colors);
     for (uint32_t offset = 0; offset < m_commands.size();)
         PlayRecord(canvas, transform, cull, min, max, mask, colors, offset);
     canvas->ClearArrays();
+    if (noted)
+        canvas->EndOfRecording();
 }
 
 void VS_CanvasObj::PlayRecord(VS_Canvas* canvas, VS_ColorTransform* transform, bool cull, VS_Vector const& min,
@@ -321,6 +383,7 @@ void VS_CanvasObj::RecolorFlatObject(uint32_t& offset, VS_RGBA color, uint32_t s
 
 bool VS_CanvasObj::ChangeColors(VS_ArrayType<VS_ColorRef>& refs, bool alphaFirst)
 {
+    RenewSerial();
     const auto byReference = [](const VS_ColorRef& a, const VS_ColorRef& b) { return a.m_reference < b.m_reference; };
     if (!refs.empty())
         std::stable_sort(refs.begin(), refs.end(), byReference);

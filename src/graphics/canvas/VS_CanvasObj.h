@@ -48,6 +48,8 @@ public:
     bool BoxOverlapShape(int first, int count, VS_Vector const& min, VS_Vector const& max) const;
 
     bool HasPerVertexColors() const { return m_perVertexColors; }
+    // Changes whenever what the recording draws may have changed; no two recordings share one.
+    std::uint64_t GetSerial() const { return m_serial; }
     const std::vector<uint8_t>& GetCommands() const { return m_commands; }
     const std::vector<VS_RGBA>& GetColors() const { return m_colors; }
     const std::vector<VS_Vector>& GetVertices() const { return m_vertices; }
@@ -61,6 +63,9 @@ private:
     void PlayRecord(VS_Canvas* canvas, VS_ColorTransform* transform, bool cull, VS_Vector const& min,
                     VS_Vector const& max, unsigned char mask, VS_RGBA* colors, uint32_t& offset);
     void RecolorFlatObject(uint32_t& offset, VS_RGBA color, uint32_t shaderId);
+    void RenewSerial();
+    std::uint64_t PlayKey(const VS_RGBA* colors, bool cull, VS_Vector const& min, VS_Vector const& max,
+                          unsigned char mask) const;
 
     std::vector<VS_Vector> m_vertices;
     std::vector<VS_RGBA> m_colors;
@@ -70,4 +75,5 @@ private:
     bool m_perVertexColors;
     std::vector<uint8_t> m_commands;
     mutable int32_t m_usedMemory = 0;
+    std::uint64_t m_serial = 0;
 };

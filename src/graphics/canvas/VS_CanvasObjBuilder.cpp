@@ -132,6 +132,7 @@ VS_CanvasObj* VS_CanvasObjBuilder::End()
     CanvasPoolHandOver(m_indices, object->m_indices);
     CanvasPoolHandOver(m_textureCoords, object->m_textureCoords);
     CanvasPoolHandOver(m_textures, object->m_textures);
+    object->RenewSerial();
     ClearPools();
     m_openFlatObjects.clear();
     m_target = nullptr;

@@ -269,6 +269,8 @@ protected:
     void StoreDepthTest(DepthMode mode) { m_depthTest = mode; }
     void StoreBlendMode(BlendMode mode) { m_blendMode = mode; }
     DepthMode GetStoredDepthTest() const { return static_cast<DepthMode>(m_depthTest); }
+    // How many states SaveGraphicState and PushMatrix keep.
+    std::size_t GetSavedStateCount() const { return m_stateStack.size(); }
     // Appends a record to the open recording.
     void AppendRecord(uint32_t code, const void* operands, uint32_t operandBytes);
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QBrush;
@@ -147,6 +148,15 @@ public:
     bool BeginKeptFrame();
     bool NextKeptPass();
     void EndKeptFrame();
+    // A survey takes the notes of a recording played before in the same state of the canvas instead of playing it
+    // again, when that play left the state as it found it and nested no other recording: then its primitives are
+    // the same. The repair still plays it, and the frame is drawn whole when it then draws otherwise.
+    bool NotesRecordings() const override { return m_pass == Pass::Survey; }
+    bool ReplaysRecording(std::uint64_t key) override;
+    void EndOfRecording() override;
+    // How many recordings the surveys took from their notes.
+    std::uint64_t ReplayedRecordingCount() const { return m_replayedRecordings; }
+
     // The next kept frame is drawn whole.
     void ForgetKeptFrame() { m_lastPrintsValid = false; }
     // The device pixels the last kept frame drew again; empty when it only laid the picture.
@@ -162,6 +172,17 @@ private:
         QRect bounds;
 
         bool operator==(const Print&) const = default;
+    };
+    // The painter's state that StateHash fingerprints.
+    struct PainterState
+    {
+        QTransform transform;
+        std::uint64_t hints = 0;
+        std::uint64_t composition = 0;
+        qreal opacity = 1.0;
+        std::uint64_t clipHash = 0;
+
+        bool operator==(const PainterState& other) const;
     };
     enum class Pass
     {
@@ -183,6 +204,23 @@ private:
     std::uint64_t StateHash(const QTransform& transform) const;
     QRect DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const;
     QRect Damage() const;
+    // The colours and the line width a recording's primitives set for themselves as they go: a note keeps what its
+    // play left of them, and a replay leaves the same.
+    struct PaintState
+    {
+        VS_RGBA flat;
+        VS_RGBA stroke;
+        VS_RGBA fill;
+        float lineWidth = 1.0f;
+    };
+    PaintState CurrentPaintState() const;
+    void RestorePaintState(const PaintState& state);
+    std::uint64_t PaintStateKey() const;
+    // A fingerprint of the rest of the canvas's state that decides what a recording's primitives draw; 0 when the
+    // state is one whose recordings are not noted (a path, a colour reference, a stencil or a recording open). A play
+    // that changes it is not noted.
+    std::uint64_t RecordingStateKey() const;
+    void ForgetOldRecordingNotes();
     void BeginRepair(const QRect& damage);
     void EndRepair();
     void ClearToBackground();
@@ -262,6 +300,27 @@ private:
     QRect m_damage;
     QRect m_lastDamage;
     std::uint64_t m_clipHash = 0;
+    // What each recording played in a survey drew, by its key and the state it was played in.
+    struct RecordingNote
+    {
+        std::vector<Print> prints;
+        PaintState paintAfter;
+        std::uint64_t lastFrame = 0;
+    };
+    struct OpenRecording
+    {
+        std::uint64_t key = 0;
+        std::uint64_t state = 0;
+        std::size_t firstPrint = 0;
+        bool notable = false;
+    };
+    std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
+    std::vector<OpenRecording> m_openRecordings;
+    std::uint64_t m_keptFrames = 0;
+    std::uint64_t m_replayedRecordings = 0;
+    mutable PainterState m_lastState;
+    mutable std::uint64_t m_lastStateHash = 0;
+    mutable bool m_stateHashValid = false;
     std::vector<std::uint64_t> m_clipHashes;
     int32_t m_x = 0;
     int32_t m_y = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -40,6 +41,7 @@ void VS_CanvasCG::SetKeepsFrames(bool keeps)
         m_frame = QImage();
         m_lastPrints.clear();
         m_lastPrintsValid = false;
+        m_recordingNotes.clear();
     }
 }
 
@@ -89,6 +91,8 @@ bool VS_CanvasCG::BeginKeptFrame()
     m_lastDamage = QRect();
     m_clipHash = 0;
     m_clipHashes.clear();
+    m_openRecordings.clear();
+    ++m_keptFrames;
     CountDraw();
     m_drawing = true;
     m_strokeLayers.BeginFrame();
@@ -162,6 +166,8 @@ void VS_CanvasCG::EndKeptFrame()
     m_lastPrintsValid = m_printsComplete;
     m_prints.clear();
     m_surveyed.clear();
+    m_openRecordings.clear();
+    ForgetOldRecordingNotes();
     m_pass = Pass::Direct;
     m_drawing = false;
     m_context = nullptr;
@@ -175,6 +181,114 @@ void VS_CanvasCG::EndKeptFrame()
     window.setCompositionMode(QPainter::CompositionMode_Source);
     window.drawImage(QPoint(0, 0), m_frame);
     window.restore();
+}
+
+bool VS_CanvasCG::ReplaysRecording(std::uint64_t key)
+{
+    if (m_pass != Pass::Survey)
+        return false;
+    const std::uint64_t state = RecordingStateKey();
+    // Notes of a recording that plays another would hide a change of the other.
+    for (OpenRecording& open : m_openRecordings)
+        open.notable = false;
+    const bool notable = state != 0 && m_printsComplete && m_openRecordings.empty();
+    const std::uint64_t full = VS_Fingerprint().Add(key).Add(state).Add(PaintStateKey()).Value();
+    if (notable) {
+        const auto found = m_recordingNotes.find(full);
+        if (found != m_recordingNotes.end()) {
+            RecordingNote& note = found->second;
+            m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
+            RestorePaintState(note.paintAfter);
+            note.lastFrame = m_keptFrames;
+            ++m_replayedRecordings;
+            return true;
+        }
+    }
+    m_openRecordings.push_back(OpenRecording{full, state, m_prints.size(), notable});
+    return false;
+}
+
+void VS_CanvasCG::EndOfRecording()
+{
+    if (m_openRecordings.empty())
+        return;
+    const OpenRecording open = m_openRecordings.back();
+    m_openRecordings.pop_back();
+    if (!open.notable || m_pass != Pass::Survey || !m_printsComplete || open.firstPrint > m_prints.size() ||
+        RecordingStateKey() != open.state)
+        return;
+    RecordingNote& note = m_recordingNotes[open.key];
+    note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(open.firstPrint), m_prints.end());
+    note.paintAfter = CurrentPaintState();
+    note.lastFrame = m_keptFrames;
+}
+
+// Notes live while their recordings are played: one not played in the last two frames is let go.
+void VS_CanvasCG::ForgetOldRecordingNotes()
+{
+    std::erase_if(m_recordingNotes, [&](const auto& entry) { return entry.second.lastFrame + 2 < m_keptFrames; });
+}
+
+VS_CanvasCG::PaintState VS_CanvasCG::CurrentPaintState() const
+{
+    return PaintState{GetFlatColor(), m_strokeColor, m_fillColor, m_lineWidth};
+}
+
+void VS_CanvasCG::RestorePaintState(const PaintState& state)
+{
+    StoreFlatColor(state.flat);
+    m_strokeColor = state.stroke;
+    m_fillColor = state.fill;
+    m_lineWidth = state.lineWidth;
+}
+
+namespace {
+
+std::uint64_t ColourBits(const VS_RGBA& c)
+{
+    return std::uint64_t{c.r} | std::uint64_t{c.g} << 8 | std::uint64_t{c.b} << 16 | std::uint64_t{c.a} << 24;
+}
+
+} // namespace
+
+std::uint64_t VS_CanvasCG::PaintStateKey() const
+{
+    return VS_Fingerprint()
+        .Add(ColourBits(GetFlatColor()))
+        .Add(ColourBits(m_strokeColor))
+        .Add(ColourBits(m_fillColor))
+        .Add(static_cast<double>(m_lineWidth))
+        .Value();
+}
+
+std::uint64_t VS_CanvasCG::RecordingStateKey() const
+{
+    if (!m_context || m_path || m_refId != 0 || !m_stencilPaths.empty() || m_rowKeeping || IsRecording() ||
+        GetStencilDepth() != 0 || m_vertices || m_colors)
+        return 0;
+    VS_Fingerprint key;
+    key.Add(StateHash(m_context->combinedTransform())).Add(static_cast<std::uint64_t>(m_clipHashes.size()));
+    for (const VS_Matrix* matrix : {&m_projection, &m_model, &m_viewport}) {
+        for (int i = 0; i < 16; ++i)
+            key.Add(static_cast<double>((*matrix)[i]));
+    }
+    key.Add(ColourBits(m_background))
+        .Add(static_cast<std::uint64_t>(m_antiAlias) | static_cast<std::uint64_t>(m_liveFrame) << 1 |
+             static_cast<std::uint64_t>(GetTransparency()) << 2 | static_cast<std::uint64_t>(GetSmoothing()) << 3 |
+             static_cast<std::uint64_t>(IsAlphaFirst()) << 4)
+        .Add(static_cast<std::uint64_t>(GetBlendMode()))
+        .Add(static_cast<std::uint64_t>(GetStoredDepthTest()))
+        .Add(static_cast<std::uint64_t>(GetStencilMode()))
+        .Add(static_cast<std::uint64_t>(GetColorRefId()))
+        .Add(static_cast<double>(GetPointSize()))
+        .Add(static_cast<std::uint64_t>(GetSavedStateCount()))
+        .Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_x)) |
+             static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_y)) << 32)
+        .Add(static_cast<std::uint64_t>(m_width) | static_cast<std::uint64_t>(m_height) << 32)
+        .Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_frame.width())) |
+             static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_frame.height())) << 32);
+    const std::uint64_t value = key.Value();
+    return value == 0 ? 1 : value;
 }
 
 bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach)
@@ -202,16 +316,37 @@ bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds)
     return m_pass == Pass::Survey || !bounds.intersects(m_damage);
 }
 
-// What of the painter's state decides a primitive's pixels besides its own pen or colour.
+bool VS_CanvasCG::PainterState::operator==(const PainterState& other) const
+{
+    const qreal mine[] = {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
+                          transform.m23(), transform.m31(), transform.m32(), transform.m33(), opacity};
+    const qreal theirs[] = {other.transform.m11(), other.transform.m12(), other.transform.m13(), other.transform.m21(),
+                            other.transform.m22(), other.transform.m23(), other.transform.m31(), other.transform.m32(),
+                            other.transform.m33(), other.opacity};
+    // Bit for bit, as the fingerprint takes them.
+    return std::memcmp(mine, theirs, sizeof mine) == 0 && hints == other.hints && composition == other.composition &&
+           clipHash == other.clipHash;
+}
+
+// What of the painter's state decides a primitive's pixels besides its own pen or colour. Runs of thousands of
+// primitives share one state: its fingerprint is taken again only when the state changed.
 std::uint64_t VS_CanvasCG::StateHash(const QTransform& transform) const
 {
-    return VS_Fingerprint()
-        .Add(transform)
-        .Add(static_cast<std::uint64_t>(m_context->renderHints().toInt()))
-        .Add(static_cast<std::uint64_t>(m_context->compositionMode()))
-        .Add(m_context->opacity())
-        .Add(m_clipHash)
-        .Value();
+    const PainterState state{transform, static_cast<std::uint64_t>(m_context->renderHints().toInt()),
+                             static_cast<std::uint64_t>(m_context->compositionMode()), m_context->opacity(),
+                             m_clipHash};
+    if (m_stateHashValid && state == m_lastState)
+        return m_lastStateHash;
+    m_lastState = state;
+    m_lastStateHash = VS_Fingerprint()
+                          .Add(state.transform)
+                          .Add(state.hints)
+                          .Add(state.composition)
+                          .Add(state.opacity)
+                          .Add(state.clipHash)
+                          .Value();
+    m_stateHashValid = true;
+    return m_lastStateHash;
 }
 
 QRect VS_CanvasCG::DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const

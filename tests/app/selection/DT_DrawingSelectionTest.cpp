@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace SelectionTestSupport;
 
@@ -315,6 +318,51 @@ TEST_F(DrawingSelectionTest, OutlineIsDrawnInOrangeAroundContoursLinesAndTextBox
     EXPECT_EQ(at(70, 30), DT_DrawingSelection::s_outlineColor);
     EXPECT_NE(at(25, 25), DT_DrawingSelection::s_outlineColor);
     EXPECT_NE(at(50, 90), DT_DrawingSelection::s_outlineColor);
+}
+
+// The outlines are recorded once and played at every draw; each change of what is selected shows in the next draw.
+TEST_F(DrawingSelectionTest, OutlineFollowsEveryChangeOfTheSelection)
+{
+    constexpr int kSize = 100;
+    GR_Layer* first = AddLayerOnTop(m_drawing);
+    GR_VectorStroke* firstLine =
+        AddStroke(*first, MakeStrokeData(MakePolylinePath({{10, 20}, {90, 20}}), {}, {}, MakeHairLine(1)));
+    GR_Layer* second = AddLayerOnTop(m_drawing);
+    AddStroke(*second, MakeStrokeData(MakePolylinePath({{10, 60}, {90, 60}}), {}, {}, MakeHairLine(1)));
+    VS_PickingCanvas canvas(kSize, kSize, false);
+    CGraphicOps ops(nullptr);
+    ops.SetRenderMode(true);
+    ops.SetWindowCoord(UT_Rect(0, 0, kSize, kSize));
+    ops.SetProjectionMatrix(ModelToNormalisedDevice(kSize));
+    const auto outlined = [&canvas](int x, int y) {
+        return canvas.GetPixel(x, kSize - y) == DT_DrawingSelection::s_outlineColor;
+    };
+    const GR_StyledStrokeData firstHandle(firstLine, first);
+    struct Step
+    {
+        std::string what;
+        std::function<void()> change;
+        bool firstShown, secondShown;
+    };
+    const std::vector<Step> steps{
+        {"the first layer selected", [&] { m_selection.AddToSelection(*first); }, true, false},
+        {"drawn again unchanged", [] {}, true, false},
+        {"the second layer added", [&] { m_selection.AddToSelection(*second); }, true, true},
+        {"the first layer's line removed", [&] { m_selection.RemoveFromSelection(m_access, &firstHandle); }, false,
+         true},
+        {"cleared", [&] { m_selection.Clear(); }, false, false},
+        {"the first layer selected again", [&] { m_selection.AddToSelection(*first); }, true, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ops.SetVisualCanvas(&canvas);
+        canvas.BeginDraw(true, true);
+        m_selection.Draw(ops);
+        canvas.EndDraw(true);
+        ops.SetVisualCanvas(nullptr);
+        EXPECT_EQ(outlined(50, 20), step.firstShown) << step.what;
+        EXPECT_EQ(outlined(50, 60), step.secondShown) << step.what;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "render/editor/CCanvas.h"
 #include "render/editor/CCanvasObj.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,18 +54,63 @@ private:
     const std::vector<KeptFrameShape>& m_shapes;
 };
 
+// One recorded group of shapes as a layer's cache holds it, and how it is played: moved by a model matrix, with
+// or without transparency.
+struct KeptFrameRecording
+{
+    std::vector<KeptFrameShape> shapes;
+    float dx = 0.0f;
+    float dy = 0.0f;
+    bool transparent = true;
+    // Made on first play, and again after the shapes changed.
+    std::unique_ptr<VS_CanvasObj> recorded;
+};
+
+// Plays each recording, recording it first where it has none, as the layer renderer does.
+class KeptFrameRecordings : public CCanvasObj
+{
+public:
+    explicit KeptFrameRecordings(std::vector<KeptFrameRecording>& recordings) : m_recordings(recordings) {}
+    void Draw(CGraphicOps& context) override
+    {
+        VS_Canvas* canvas = context.GetVisualBuilder();
+        for (KeptFrameRecording& recording : m_recordings) {
+            if (!recording.recorded) {
+                canvas->Begin(false);
+                const std::vector<KeptFrameShape> shapes = recording.shapes;
+                KeptFrameShapes(shapes).Draw(context);
+                recording.recorded.reset(canvas->End());
+            }
+            canvas->PushMatrix();
+            canvas->AddModelMatrix(VS_Matrix::CreateTranslate(VS_Vector(recording.dx, recording.dy, 0.0f)));
+            canvas->SetTransparency(recording.transparent);
+            const VS_Vector none(0.0f, 0.0f, 0.0f);
+            recording.recorded->Draw(canvas, nullptr, false, none, none, 0xff);
+            canvas->SetTransparency(true);
+            canvas->PopMatrix();
+        }
+    }
+
+private:
+    std::vector<KeptFrameRecording>& m_recordings;
+};
+
 // A widget that paints the shapes through an editor canvas on a painter window canvas, as the drawing view does.
 class KeptFrameWidget : public QWidget
 {
 public:
-    KeptFrameWidget(const std::vector<KeptFrameShape>& shapes, bool keeps) : m_context(nullptr)
+    KeptFrameWidget(const std::vector<KeptFrameShape>& shapes, bool keeps)
+        : KeptFrameWidget(new KeptFrameShapes(shapes), keeps)
+    {
+    }
+    KeptFrameWidget(CCanvasObj* drawable, bool keeps) : m_context(nullptr)
     {
         resize(96, 64);
         m_canvas.Create(PL_Window(this));
         m_canvas.SetBackground(VS_RGBA(230, 230, 220));
         m_canvas.SetKeepsFrames(keeps);
         m_editor.SetWindow(PL_Window(this), &m_canvas);
-        m_editor.AddCanvasObj(new KeptFrameShapes(shapes));
+        m_editor.AddCanvasObj(drawable);
     }
     ~KeptFrameWidget() override { m_editor.SetWindow(PL_Window(), nullptr); }
 
@@ -195,4 +242,55 @@ TEST(VS_CanvasCGKeptFrame, AFrameThatCannotBeKeptStillShowsWhatTheWholeFrameShow
     shapes.pop_back();
     EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0);
     EXPECT_NE(kept.Canvas().LastDamage(), QRect(0, 0, 96, 64)) << "then frames are kept again";
+}
+
+// A survey takes a recording played again in the same state from what it drew the frame before, and plays it when
+// its content or the state it is played in changed: the kept canvas shows what a canvas drawing every frame whole
+// shows, through every change.
+TEST(VS_CanvasCGKeptFrame, ARecordingPlayedAgainUnchangedIsSurveyedFromItsNotesAndChangesStillShow)
+{
+    const PainterRendererScope painter;
+    const KeptFrameShape red{10, 10, 40, 40, VS_RGBA(200, 30, 30)};
+    const KeptFrameShape green{25, 20, 55, 50, VS_RGBA(30, 160, 60, 140)};
+    const KeptFrameShape blue{60, 8, 85, 30, VS_RGBA(40, 60, 200), true};
+    std::vector<KeptFrameRecording> keptRecordings(2);
+    std::vector<KeptFrameRecording> wholeRecordings(2);
+    KeptFrameWidget kept(new KeptFrameRecordings(keptRecordings), true);
+    KeptFrameWidget whole(new KeptFrameRecordings(wholeRecordings), false);
+    struct Edit
+    {
+        std::string what;
+        std::function<void(std::vector<KeptFrameRecording>&)> change;
+        // How many of the two recordings the survey takes from its notes.
+        std::uint64_t replayed;
+    };
+    const std::vector<Edit> edits{
+        {"the first frame",
+         [&](std::vector<KeptFrameRecording>& r) {
+             r[0].shapes = {red, blue};
+             r[1].shapes = {green};
+         },
+         0},
+        // The first recording now meets the colours the second one left, as it did not in the first frame.
+        {"nothing changed", [](std::vector<KeptFrameRecording>&) {}, 1},
+        {"nothing changed, a frame later", [](std::vector<KeptFrameRecording>&) {}, 2},
+        {"the second played moved", [](std::vector<KeptFrameRecording>& r) { r[1].dx = 12.0f; }, 1},
+        {"the first recorded anew in another colour",
+         [&](std::vector<KeptFrameRecording>& r) {
+             r[0].shapes = {{red.left, red.top, red.right, red.bottom, VS_RGBA(90, 30, 160)}, blue};
+             r[0].recorded.reset();
+         },
+         1},
+        {"the second played without transparency", [](std::vector<KeptFrameRecording>& r) { r[1].transparent = false; },
+         1},
+        {"nothing changed again", [](std::vector<KeptFrameRecording>&) {}, 2},
+    };
+    for (const Edit& edit : edits) {
+        edit.change(keptRecordings);
+        edit.change(wholeRecordings);
+        const std::uint64_t before = kept.Canvas().ReplayedRecordingCount();
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << edit.what;
+        EXPECT_EQ(kept.Canvas().ReplayedRecordingCount() - before, edit.replayed) << edit.what;
+    }
+    EXPECT_TRUE(kept.Canvas().LastDamage().isEmpty()) << "an unchanged frame is not drawn again";
 }
