@@ -31,9 +31,11 @@ constexpr std::size_t kLayerShareOfPatchedChanges = 16;
 // filed where it lies. (A frame cut or redrawn around thousands of islands gives them all a new parent.)
 constexpr std::size_t kComponentsPlacedApart = 32;
 // The cells of the filing grid per side at most, and the share of them beyond which a contour's box is not filed
-// cell by cell but asked about by every component.
+// cell by cell but asked about by every component; so is a contour whose cells would take the entries filed beyond
+// this many per contour and cell, which bounds the grid's size whatever the boxes overlap.
 constexpr std::size_t kMaxCellsPerSide = 128;
 constexpr std::size_t kWideContourCellShare = 4;
+constexpr std::size_t kFiledEntriesPerContourAndCell = 8;
 
 // Whether the contour (of another component) lies around the component with this inner box and point; abscissa is
 // where the ray from the point to the right first crosses it.
@@ -87,6 +89,7 @@ public:
         const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
         m_side = std::clamp<std::size_t>(side, 1, kMaxCellsPerSide);
         m_cells.resize(m_side * m_side);
+        m_entriesLeft = kFiledEntriesPerContourAndCell * (count + m_cells.size());
         for (const auto& owned : components) {
             const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
             for (std::size_t i = 0; i < contours.size(); ++i) {
@@ -126,10 +129,12 @@ private:
         const std::size_t toColumn = Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
         const std::size_t fromRow = Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
         const std::size_t toRow = Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
-        if ((toColumn - fromColumn + 1) * (toRow - fromRow + 1) * kWideContourCellShare > m_cells.size()) {
+        const std::size_t cells = (toColumn - fromColumn + 1) * (toRow - fromRow + 1);
+        if (cells * kWideContourCellShare > m_cells.size() || cells > m_entriesLeft) {
             m_wide.push_back(entry);
             return;
         }
+        m_entriesLeft -= cells;
         for (std::size_t row = fromRow; row <= toRow; ++row) {
             for (std::size_t column = fromColumn; column <= toColumn; ++column)
                 m_cells[row * m_side + column].push_back(entry);
@@ -140,6 +145,7 @@ private:
     std::size_t m_side = 1;
     std::vector<std::vector<Entry>> m_cells;
     std::vector<Entry> m_wide;
+    std::size_t m_entriesLeft = 0;
 };
 
 // Where the sweep of a build places the component among the layer's components, as GR_Layer::PlaceComponent; with
