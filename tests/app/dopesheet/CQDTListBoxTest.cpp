@@ -4,6 +4,7 @@
 #include "app/dopesheet/support/DopeSheetGridFixture.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetLevelObj.h"
+#include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
 #include "document/scene/AS_SoundLevel.h"
