@@ -33,8 +33,8 @@ constexpr std::size_t kComponentsPlacedApart = 32;
 // The cells of the filing grid per side at most, and the share of them beyond which a contour's box is not filed
 // cell by cell but asked about by every component; so is a contour whose cells would take the entries filed beyond
 // this many per contour and cell, which bounds the grid's size whatever the boxes overlap.
-constexpr std::size_t kMaxCellsPerSide = 128;
-constexpr std::size_t kWideContourCellShare = 4;
+constexpr std::size_t kMaxFilingCellsPerSide = 128;
+constexpr std::size_t kWideFiledContourShare = 4;
 constexpr std::size_t kFiledEntriesPerContourAndCell = 8;
 
 // Whether the contour (of another component) lies around the component with this inner box and point; abscissa is
@@ -87,7 +87,7 @@ public:
             }
         }
         const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
-        m_side = std::clamp<std::size_t>(side, 1, kMaxCellsPerSide);
+        m_side = std::clamp<std::size_t>(side, 1, kMaxFilingCellsPerSide);
         m_cells.resize(m_side * m_side);
         m_entriesLeft = kFiledEntriesPerContourAndCell * (count + m_cells.size());
         for (const auto& owned : components) {
@@ -130,7 +130,7 @@ private:
         const std::size_t fromRow = Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
         const std::size_t toRow = Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
         const std::size_t cells = (toColumn - fromColumn + 1) * (toRow - fromRow + 1);
-        if (cells * kWideContourCellShare > m_cells.size() || cells > m_entriesLeft) {
+        if (cells * kWideFiledContourShare > m_cells.size() || cells > m_entriesLeft) {
             m_wide.push_back(entry);
             return;
         }
