@@ -11,8 +11,10 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -25,8 +27,15 @@ namespace {
 constexpr std::size_t kPatchedChanges = 64;
 constexpr std::size_t kLayerShareOfPatchedChanges = 16;
 // A component placed apart asks every inner contour of the layer, where the sweep of a build asks only the few open
-// around it: beyond this many, the build is cheaper.
+// around it: beyond this many, the contours are first filed by where they lie, and each component asks only those
+// filed where it lies. (A frame cut or redrawn around thousands of islands gives them all a new parent.)
 constexpr std::size_t kComponentsPlacedApart = 32;
+// The cells of the filing grid per side at most, and the share of them beyond which a contour's box is not filed
+// cell by cell but asked about by every component; so is a contour whose cells would take the entries filed beyond
+// this many per contour and cell, which bounds the grid's size whatever the boxes overlap.
+constexpr std::size_t kMaxFilingCellsPerSide = 128;
+constexpr std::size_t kWideFiledContourShare = 4;
+constexpr std::size_t kFiledEntriesPerContourAndCell = 8;
 
 // Whether the contour (of another component) lies around the component with this inner box and point; abscissa is
 // where the ray from the point to the right first crosses it.
@@ -52,6 +61,153 @@ bool IsPlacedEarlier(const GR_Component* a, const GR_Component* b)
     if (less(atA, atB) || less(atB, atA))
         return less(atA, atB);
     return a->GetFirstStroke() < b->GetFirstStroke();
+}
+
+// A contour whose box holds a component's inner box holds that box's upper corner: it is filed under the cell of the
+// corner, or among the wide contours that every component asks about.
+class InnerContourCells
+{
+public:
+    struct Entry
+    {
+        const GR_Component* m_component = nullptr;
+        GR_Contour* m_contour = nullptr;
+        std::size_t m_index = 0;
+    };
+
+    explicit InnerContourCells(const std::vector<std::unique_ptr<GR_Component>>& components)
+    {
+        std::size_t count = 0;
+        for (const auto& owned : components) {
+            for (const GR_Contour* contour : owned->GetInnerContours()) {
+                if (!contour->GetBox().IsEmpty()) {
+                    m_bounds.Add(contour->GetBox());
+                    ++count;
+                }
+            }
+        }
+        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+        m_side = std::clamp<std::size_t>(side, 1, kMaxFilingCellsPerSide);
+        m_cells.resize(m_side * m_side);
+        m_entriesLeft = kFiledEntriesPerContourAndCell * (count + m_cells.size());
+        for (const auto& owned : components) {
+            const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
+            for (std::size_t i = 0; i < contours.size(); ++i) {
+                if (!contours[i]->GetBox().IsEmpty())
+                    File(Entry{owned.get(), contours[i], i});
+            }
+        }
+    }
+
+    template <class Visit> void ForEachAround(const GR_Point2d& corner, Visit&& visit) const
+    {
+        for (const Entry& entry : m_wide)
+            visit(entry);
+        if (m_bounds.IsEmpty() || corner.x < m_bounds.GetMin().x || corner.x > m_bounds.GetMax().x ||
+            corner.y < m_bounds.GetMin().y || corner.y > m_bounds.GetMax().y)
+            return;
+        const std::size_t column = Cell(corner.x, m_bounds.GetMin().x, m_bounds.GetMax().x);
+        const std::size_t row = Cell(corner.y, m_bounds.GetMin().y, m_bounds.GetMax().y);
+        for (const Entry& entry : m_cells[row * m_side + column])
+            visit(entry);
+    }
+
+private:
+    // Monotonic in the value, so that a box files under every cell between those of its corners.
+    std::size_t Cell(double value, double low, double high) const
+    {
+        if (!(high > low))
+            return 0;
+        const double place = std::floor((value - low) / (high - low) * static_cast<double>(m_side));
+        return std::min(m_side - 1, static_cast<std::size_t>(std::max(0.0, place)));
+    }
+
+    void File(const Entry& entry)
+    {
+        const GR_Box2d& box = entry.m_contour->GetBox();
+        const std::size_t fromColumn = Cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
+        const std::size_t toColumn = Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
+        const std::size_t fromRow = Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
+        const std::size_t toRow = Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
+        const std::size_t cells = (toColumn - fromColumn + 1) * (toRow - fromRow + 1);
+        if (cells * kWideFiledContourShare > m_cells.size() || cells > m_entriesLeft) {
+            m_wide.push_back(entry);
+            return;
+        }
+        m_entriesLeft -= cells;
+        for (std::size_t row = fromRow; row <= toRow; ++row) {
+            for (std::size_t column = fromColumn; column <= toColumn; ++column)
+                m_cells[row * m_side + column].push_back(entry);
+        }
+    }
+
+    GR_Box2d m_bounds;
+    std::size_t m_side = 1;
+    std::vector<std::vector<Entry>> m_cells;
+    std::vector<Entry> m_wide;
+    std::size_t m_entriesLeft = 0;
+};
+
+// Where the sweep of a build places the component among the layer's components, as GR_Layer::PlaceComponent; with
+// cells, only the contours filed where the component lies are asked.
+void PlaceAmong(GR_Component* component, const std::vector<std::unique_ptr<GR_Component>>& components,
+                std::vector<GR_Component*>& topLevel, const InnerContourCells* cells)
+{
+    if (GR_Contour* parent = component->GetParentContour()) {
+        parent->RemoveChild(component);
+        component->SetParentContour(nullptr);
+    } else {
+        std::erase(topLevel, component);
+    }
+    GR_Point2d point;
+    if (!component->GetPointOnComponent(point))
+        return;
+    // The sweep's events are sorted by point, and at one point kept in the order of the build's list: a component's
+    // own event, then its inner contours' lower and upper corners. A contour of another component is open when the
+    // sweep reaches this component's event if it has passed one of the contour's corners and not the other.
+    const GR_Point2d::PointLessXY less;
+    const GR_Box2d& inner = component->GetInnerBox();
+    const GR_Point2d& at = inner.GetMax();
+    const auto passed = [&](const GR_Point2d& corner, const GR_Component* other) {
+        return less(corner, at) || (!less(at, corner) && other->GetFirstStroke() < component->GetFirstStroke());
+    };
+    // Of the open contours around it the nearest along the ray; at a tie the one the build made first, which the
+    // sweep's list of open contours holds first.
+    GR_Contour* parent = nullptr;
+    std::pair<GR_Component::FirstStroke, std::size_t> parentOrder;
+    double nearest = 0.0;
+    const auto consider = [&](const GR_Component* other, GR_Contour* contour, std::size_t i) {
+        double abscissa = 0.0;
+        if (other == component ||
+            passed(contour->GetBox().GetMin(), other) == passed(contour->GetBox().GetMax(), other) ||
+            !IsAround(*contour, inner, point, abscissa))
+            return;
+        const std::pair order(other->GetFirstStroke(), i);
+        if (!parent || abscissa < nearest || (abscissa == nearest && order < parentOrder)) {
+            parent = contour;
+            parentOrder = order;
+            nearest = abscissa;
+        }
+    };
+    if (cells) {
+        cells->ForEachAround(at, [&](const InnerContourCells::Entry& entry) {
+            consider(entry.m_component, entry.m_contour, entry.m_index);
+        });
+    } else {
+        for (const auto& owned : components) {
+            const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
+            for (std::size_t i = 0; i < contours.size(); ++i)
+                consider(owned.get(), contours[i], i);
+        }
+    }
+    if (!parent) {
+        topLevel.insert(std::lower_bound(topLevel.begin(), topLevel.end(), component, IsPlacedEarlier), component);
+        return;
+    }
+    const std::vector<GR_Component*>& children = parent->GetChildren();
+    const auto place = std::lower_bound(children.begin(), children.end(), component, IsPlacedEarlier);
+    parent->InsertChild(static_cast<std::size_t>(place - children.begin()), component);
+    component->SetParentContour(parent);
 }
 
 } // namespace
@@ -426,17 +582,22 @@ bool GR_Layer::PatchTopology() const
                             [&](const GR_Contour* contour) { return contour->GetBox().IsContaining(inner); })) {
                 toPlace.push_back(component);
                 placing.insert(component);
-                if (placing.size() > kComponentsPlacedApart)
-                    return false;
             }
         }
     }
+    std::optional<InnerContourCells> cells;
     if (placing.size() > kComponentsPlacedApart)
-        return false;
+        cells.emplace(m_ownedComponents);
+    const auto place = [&](GR_Component* component) {
+        if (cells)
+            PlaceAmong(component, m_ownedComponents, m_topLevelComponents, &*cells);
+        else
+            PlaceComponent(component);
+    };
     for (GR_Component* component : made)
-        PlaceComponent(component);
+        place(component);
     for (GR_Component* component : toPlace)
-        PlaceComponent(component);
+        place(component);
 
     TraverseTopology();
     m_box.Clear();
@@ -448,58 +609,7 @@ bool GR_Layer::PatchTopology() const
 
 void GR_Layer::PlaceComponent(GR_Component* component) const
 {
-    if (GR_Contour* parent = component->GetParentContour()) {
-        parent->RemoveChild(component);
-        component->SetParentContour(nullptr);
-    } else {
-        std::erase(m_topLevelComponents, component);
-    }
-    GR_Point2d point;
-    if (!component->GetPointOnComponent(point))
-        return;
-    // The sweep's events are sorted by point, and at one point kept in the order of the build's list: a component's
-    // own event, then its inner contours' lower and upper corners. A contour of another component is open when the
-    // sweep reaches this component's event if it has passed one of the contour's corners and not the other.
-    const GR_Point2d::PointLessXY less;
-    const GR_Box2d& inner = component->GetInnerBox();
-    const GR_Point2d& at = inner.GetMax();
-    const auto passed = [&](const GR_Point2d& corner, const GR_Component* other) {
-        return less(corner, at) || (!less(at, corner) && other->GetFirstStroke() < component->GetFirstStroke());
-    };
-    // Of the open contours around it the nearest along the ray; at a tie the one the build made first, which the
-    // sweep's list of open contours holds first.
-    GR_Contour* parent = nullptr;
-    std::pair<GR_Component::FirstStroke, std::size_t> parentOrder;
-    double nearest = 0.0;
-    for (const auto& owned : m_ownedComponents) {
-        const GR_Component* other = owned.get();
-        if (other == component)
-            continue;
-        const std::vector<GR_Contour*>& contours = other->GetInnerContours();
-        for (std::size_t i = 0; i < contours.size(); ++i) {
-            GR_Contour* contour = contours[i];
-            double abscissa = 0.0;
-            if (passed(contour->GetBox().GetMin(), other) == passed(contour->GetBox().GetMax(), other) ||
-                !IsAround(*contour, inner, point, abscissa))
-                continue;
-            const std::pair order(other->GetFirstStroke(), i);
-            if (!parent || abscissa < nearest || (abscissa == nearest && order < parentOrder)) {
-                parent = contour;
-                parentOrder = order;
-                nearest = abscissa;
-            }
-        }
-    }
-    if (!parent) {
-        m_topLevelComponents.insert(
-            std::lower_bound(m_topLevelComponents.begin(), m_topLevelComponents.end(), component, IsPlacedEarlier),
-            component);
-        return;
-    }
-    const std::vector<GR_Component*>& children = parent->GetChildren();
-    const auto place = std::lower_bound(children.begin(), children.end(), component, IsPlacedEarlier);
-    parent->InsertChild(static_cast<std::size_t>(place - children.begin()), component);
-    component->SetParentContour(parent);
+    PlaceAmong(component, m_ownedComponents, m_topLevelComponents, nullptr);
 }
 
 void GR_Layer::BuildTopology() const

@@ -9,6 +9,7 @@
 #include "document/scene/AS_DopeSheetDrawingObj.h"
 #include "document/scene/CAnimationSetObj.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_Progress.h"
 #include "foundation/messages/UT_RecordingMessageHandler.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"

@@ -1,6 +1,7 @@
 #include "LibraryTestSupport.h"
 
 #include "document/dragdrop/DD_DragDataStore.h"
+#include "document/dragdrop/DD_DragObject.h"
 #include "document/library/TB_CatalogCommands.h"
 #include "document/library/TB_CatalogRootNode.h"
 #include "document/library/TB_CatalogViews.h"

@@ -201,7 +201,7 @@ TEST_F(LayerTopologyPatchTest, ComponentsAwayFromAnEditAreKept)
 // and erased, nested or not, and segments joining the squares' joints, so that edits join, split and nest
 // components. The patched topology of one round is what the next round patches. The strokes may cross (nothing cuts
 // them here): the walks and the nesting are still defined, and a patch must still find what a build finds.
-TEST_F(LayerTopologyPatchTest, RandomEditsComeOutAsBuildsFromScratch)
+void RunRandomEdits(LayerTopologyPatchTest& test, int squares)
 {
     std::mt19937 random(20261216);
     std::vector<GR_VectorStroke*> strokes;
@@ -210,12 +210,12 @@ TEST_F(LayerTopologyPatchTest, RandomEditsComeOutAsBuildsFromScratch)
         const double side = 2.0 * std::uniform_int_distribution<int>(1, 20)(random);
         const double x = 2.0 * std::uniform_int_distribution<int>(0, 50)(random);
         const double y = 2.0 * std::uniform_int_distribution<int>(0, 50)(random);
-        strokes.push_back(Square(x, y, side, std::uniform_int_distribution<int>(1, 4)(random)));
+        strokes.push_back(test.Square(x, y, side, std::uniform_int_distribution<int>(1, 4)(random)));
         corners.push_back({x, y});
     };
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < squares; ++i)
         drawSquare();
-    m_layer->UpdateTopology();
+    test.m_layer->UpdateTopology();
     for (int round = 0; round < 120; ++round) {
         const int edits = std::uniform_int_distribution<int>(1, 4)(random);
         for (int e = 0; e < edits; ++e) {
@@ -224,20 +224,98 @@ TEST_F(LayerTopologyPatchTest, RandomEditsComeOutAsBuildsFromScratch)
                 drawSquare();
             } else if (kind == 1 && !strokes.empty()) {
                 const std::size_t victim = std::uniform_int_distribution<std::size_t>(0, strokes.size() - 1)(random);
-                Remove(strokes[victim]);
+                test.Remove(strokes[victim]);
                 strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(victim));
             } else if (corners.size() >= 2) {
                 std::uniform_int_distribution<std::size_t> pick(0, corners.size() - 1);
                 const GR_Point2d from = corners[pick(random)];
                 const GR_Point2d to = corners[pick(random)];
                 if (from != to)
-                    strokes.push_back(Add(MakePolylinePath({from, to})));
+                    strokes.push_back(test.Add(MakePolylinePath({from, to})));
             }
         }
-        ExpectSameAsBuiltFromScratch(*m_layer, "round " + std::to_string(round));
-        if (HasFailure())
+        ExpectSameAsBuiltFromScratch(*test.m_layer, "round " + std::to_string(round));
+        if (::testing::Test::HasFailure())
             break;
     }
+}
+
+TEST_F(LayerTopologyPatchTest, RandomEditsComeOutAsBuildsFromScratch)
+{
+    RunRandomEdits(*this, 30);
+}
+
+// With three times the squares, edits give many components a new place at once.
+TEST_F(LayerTopologyPatchTest, RandomEditsAmongManySquaresComeOutAsBuildsFromScratch)
+{
+    RunRandomEdits(*this, 90);
+}
+
+// A frame around a grid of 12 × 12 squares, every fourth holding a small one: edits of the frame give well over a
+// few dozen components a new parent, which the patch finds among the contours filed where each lies.
+class LayerTopologyFramedIslands : public LayerTopologyPatchTest
+{
+public:
+    void SetUp() override
+    {
+        m_frame = Add(MakeRectanglePath(-10, -10, 250, 250), MakeColor(7));
+        for (int i = 0; i < 144; ++i) {
+            const double x = 20.0 * (i % 12);
+            const double y = 20.0 * (i / 12);
+            m_islands.push_back(Square(x, y, 10.0, 1 + i % 3));
+            if (i % 4 == 0)
+                m_islands.push_back(Square(x + 3.0, y + 3.0, 4.0, 5));
+        }
+        m_layer->UpdateTopology();
+        for (const GR_VectorStroke* island : m_islands)
+            m_components.push_back(m_layer->FindComponent(island));
+    }
+    // Whether every island kept its component: the patches walked only frames again.
+    bool IslandsKept() const
+    {
+        for (std::size_t i = 0; i < m_islands.size(); ++i) {
+            if (m_layer->FindComponent(m_islands[i]) != m_components[i])
+                return false;
+        }
+        return true;
+    }
+
+    GR_VectorStroke* m_frame = nullptr;
+    std::vector<GR_VectorStroke*> m_islands;
+    std::vector<const GR_Component*> m_components;
+};
+
+TEST_F(LayerTopologyFramedIslands, AFrameCutInPiecesIsPatchedAsABuildFromScratch)
+{
+    Remove(m_frame);
+    Add(MakePolylinePath({{-10, -10}, {250, -10}, {250, 100}}), MakeColor(7));
+    Add(MakePolylinePath({{250, 100}, {250, 250}, {-10, 250}}), MakeColor(7));
+    Add(MakePolylinePath({{-10, 250}, {-10, -10}}), MakeColor(7));
+    ASSERT_TRUE(LayerInvariantsHold(*m_layer));
+    ExpectSameAsBuiltFromScratch(*m_layer, "the frame cut in three");
+    EXPECT_TRUE(IslandsKept());
+}
+
+TEST_F(LayerTopologyFramedIslands, EditsOfFramesArePatchedAsBuildsFromScratch)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"the frame erased", [&] { Remove(m_frame); }},
+        {"the frame drawn again", [&] { m_frame = Add(MakeRectanglePath(-10, -10, 250, 250), MakeColor(7)); }},
+        {"a second frame inside it around half the grid",
+         [&] { Add(MakeRectanglePath(-5, -5, 235, 115), MakeColor(8)); }},
+        {"a frame around everything", [&] { Add(MakeRectanglePath(-20, -20, 260, 260), MakeColor(9)); }},
+        {"the first frame erased again", [&] { Remove(m_frame); }},
+    };
+    for (const auto& edit : edits) {
+        edit.edit();
+        ASSERT_TRUE(LayerInvariantsHold(*m_layer)) << edit.name;
+        ExpectSameAsBuiltFromScratch(*m_layer, edit.name);
+    }
+    EXPECT_TRUE(IslandsKept());
 }
 
 } // namespace
