@@ -4,6 +4,8 @@
 #include "document/dragdrop/DD_DropMode.h"
 #include "document/scene/AS_CellIteratorObservable.h"
 #include "document/scene/AS_DopeSheetCellIterator.h"
+#include "document/scene/AS_DopeSheetNotifProxy.h"
+#include "document/scene/AS_DopeSheetUpdateData.h"
 #include "document/scene/AS_DrawingLevelObj.h"
 #include "document/scene/AS_PegLevelObj.h"
 #include "document/scene/AS_SPCompositionOrder.h"
@@ -27,6 +29,7 @@
 #include "uikit/widgets/UI_OKCancelButtons.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 

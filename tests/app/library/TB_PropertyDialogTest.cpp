@@ -1,6 +1,7 @@
 #include "ContentsListFixture.h"
 
 #include "app/library/TB_PropertyDialog.h"
+#include "document/scene/AS_SPCompositionOrder.h"
 #include "uikit/actions/GUT_CmdUI.h"
 
 #include <QDateTime>

@@ -5,6 +5,7 @@
 #include "app/media/MMX_QuickTimeWnd.h"
 #include "document/media/MMX_MovieReader.h"
 #include "document/media/MMX_PlaybackSources.h"
+#include "document/media/MMX_SoundData.h"
 #include "foundation/files/PL_FileSpec.h"
 #include "graphics/imagecodec/QT_Exception.h"
 
