@@ -14,11 +14,13 @@
 #include <QWidget>
 
 #include <cctype>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,7 +35,7 @@ QPointer<QWidget> s_activeView;
 
 // Slots are looked up by name at every command and every validation; the answer of one meta-object for one
 // signature never changes, so it is kept. A lookup makes no string of its own: validation asks many times a second.
-int SlotIndex(QMetaObject const* meta, char const* signature)
+int SlotIndexByName(QMetaObject const* meta, char const* signature)
 {
     static std::unordered_map<QMetaObject const*, std::map<std::string, int, std::less<>>> s_indexes;
     std::map<std::string, int, std::less<>>& known = s_indexes[meta];
@@ -45,6 +47,35 @@ int SlotIndex(QMetaObject const* meta, char const* signature)
     QByteArray const normalized = QMetaObject::normalizedSignature(signature);
     int const index = meta->indexOfSlot(normalized.constData());
     known.emplace(std::string(name), index);
+    return index;
+}
+
+// An action asks with the same stored signature, along the same chain of objects, at every pass: a small memory by
+// meta-object and the signature's address answers those before the search by name. It keeps a copy of the text, so
+// a string freed and another made at its address is never taken for the one it remembers.
+struct RecentSlot
+{
+    QMetaObject const* meta = nullptr;
+    char const* address = nullptr;
+    std::string signature;
+    int index = -1;
+};
+
+int SlotIndex(QMetaObject const* meta, char const* signature)
+{
+    constexpr std::size_t kRecentSlots = 4096;
+    static std::vector<RecentSlot> s_recent(kRecentSlots);
+    auto const mix = reinterpret_cast<std::uintptr_t>(meta) * 0x9E3779B97F4A7C15ull ^
+                     reinterpret_cast<std::uintptr_t>(signature) * 0xC2B2AE3D27D4EB4Full;
+    RecentSlot& recent = s_recent[(mix >> 52) % kRecentSlots];
+    if (recent.meta == meta && recent.address == signature && recent.signature == signature) {
+        return recent.index;
+    }
+    int const index = SlotIndexByName(meta, signature);
+    recent.meta = meta;
+    recent.address = signature;
+    recent.signature = signature;
+    recent.index = index;
     return index;
 }
 

@@ -55,6 +55,23 @@ constexpr int kWatchInterval = 50;
 // How long a dialog nobody answers stays before it is dismissed (in watch ticks: three seconds).
 constexpr int kUnansweredTicks = 60;
 constexpr int kStillMilliseconds = 400;
+// How long a grouped tool button is held before its menu opens (the style's own hold is most of a second).
+constexpr int kToolMenuHoldMilliseconds = 60;
+
+// The program's style, with a short hold before a tool button's menu opens: journeys choose grouped tools by
+// pressing and holding as a user does, and wait for the menu to open by itself. The release of a plain click still
+// comes before the event loop can run the hold's timer.
+class JourneyStyle : public UI_QuenDalaStyle
+{
+public:
+    int styleHint(StyleHint hint, QStyleOption const* option, QWidget const* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_ToolButton_PopupDelay)
+            return kToolMenuHoldMilliseconds;
+        return UI_QuenDalaStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 enum MouseKind
 {
@@ -155,7 +172,7 @@ void JourneyApp::Start(std::vector<std::string> const& arguments)
         m_argv.push_back(argument.data());
     m_argv.push_back(nullptr);
     m_argc = static_cast<int>(m_arguments.size());
-    QApplication::setStyle(new UI_QuenDalaStyle);
+    QApplication::setStyle(new JourneyStyle);
     m_application = std::make_unique<QDSApplication>(m_argc, m_argv.data());
     WatchDialogs();
 

@@ -244,6 +244,31 @@ TEST(GUT_NullTargetTest, CallingAMissingSlotNamesClassAndSlot)
     EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(&receiver, "1deleteLater()")) << "base class slots count";
 }
 
+// Actions ask with their own stored signature at every pass, and the answer is remembered by where the text lies: a
+// signature written where another lay is still answered by what it says.
+TEST(GUT_NullTargetTest, ASignatureWrittenWhereAnotherLayIsAnsweredByItsOwnText)
+{
+    CommandReceiver receiver("receiver");
+    PlainReceiver plain("plain");
+    std::string signature = "1OnCopy()";
+    char const* const address = signature.c_str();
+    struct Case
+    {
+        char const* text;
+        bool responds;
+    };
+    for (Case const& asked :
+         {Case{"1OnCopy()", true}, Case{"1OnCupy()", false}, Case{"1OnPaste()", true}, Case{"1OnCopy()", true}}) {
+        signature.assign(asked.text);
+        ASSERT_EQ(signature.c_str(), address) << "the text stays where it was";
+        EXPECT_EQ(GUT_NullTarget::RespondsToSlot(&receiver, signature.c_str()), asked.responds) << asked.text;
+        EXPECT_EQ(GUT_NullTarget::RespondsToSlot(&receiver, signature.c_str()), asked.responds) << asked.text;
+    }
+    signature.assign("1GetDelegate(QObject**)");
+    EXPECT_TRUE(GUT_NullTarget::RespondsToSlot(&receiver, signature.c_str()));
+    EXPECT_FALSE(GUT_NullTarget::RespondsToSlot(&plain, signature.c_str())) << "another class at the same address";
+}
+
 TEST(GUT_ActionTargetListTest, NamesResolveToTheirLatestLiveObject)
 {
     GUT_ActionTarget application(std::string("qApp"));
