@@ -234,6 +234,8 @@ public:
     // The holder and the current tool's part; restoring reports false when a tool part found no tool to take it.
     virtual bool StoreSelection(CPersistentStore& store);
     virtual bool RestoreSelection(CPersistentStore& store);
+    // What StoreSelection writes after the holder's record: the current tool's part.
+    void StoreToolSelection(CPersistentStore& store);
     // Empties the current tool's own selection (the select tool keeps the holder's).
     void InitSelection();
     // Back from the backup when the holder is empty.

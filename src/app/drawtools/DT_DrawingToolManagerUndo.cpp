@@ -275,13 +275,18 @@ bool DT_DrawingToolManager::StoreSelection(CPersistentStore& store)
     DT_VectorToolContext& vector = VectorContext();
     RestoreSelection();
     m_selection->Store(vector, store);
+    StoreToolSelection(store);
+    return true;
+}
+
+void DT_DrawingToolManager::StoreToolSelection(CPersistentStore& store)
+{
     CDrawTool* tool = GetTool(GetToolType(), m_rememberedTool);
     store << (tool != nullptr);
     if (tool) {
         store << static_cast<std::int32_t>(m_rememberedTool);
         tool->StoreSelection(store);
     }
-    return true;
 }
 
 bool DT_DrawingToolManager::RestoreSelection(CPersistentStore& store)

@@ -3,9 +3,11 @@
 #include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_SelectionManipulator.h"
 #include "app/drawtools/DT_SwapTextLayerCommand.h"
+#include "app/drawtools/DT_VectorDrawingCommand.h"
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/selection/DT_Selection.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/strings/UT_String.h"
 #include "graphics/drawing/GR_ChangeListener.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
@@ -87,6 +89,22 @@ void SelectionUtilInsertCopies(GR_DrawingAccess& access, GR_VectorDrawingObj* dr
     guard.Commit(true);
 }
 
+// The undo step's snapshot of the selection before the move. The first change of the drawing would have the manager
+// back the selection up and let go of it; the selection is large, and the snapshot holds the same record: the backup
+// is written once and the snapshot copied from it, and the holder lets go now, so that the change writes nothing.
+DB_MemFile* SelectionUtilSnapshotAndLetGo(DT_VectorToolContext& context, DT_Selection& holder)
+{
+    DT_DrawingToolManager& manager = context.GetToolManager();
+    if (&holder != &manager.GetSelection() || holder.Empty() || holder.GetPaintedZoneSelection().HasText())
+        return DT_VectorDrawingCommand::StoreCurrentToolSelection(manager);
+    holder.Backup(context);
+    DB_MemFile* snapshot = holder.GetBackup()
+                               ? DT_VectorDrawingCommand::StoreCurrentToolSelection(manager, *holder.GetBackup())
+                               : DT_VectorDrawingCommand::StoreCurrentToolSelection(manager);
+    holder.Clear();
+    return snapshot;
+}
+
 void SelectionUtilInvalidate(DT_VectorToolContext& context)
 {
     if (CCanvas* canvas = context.GetCanvas())
@@ -119,7 +137,8 @@ void DT_SelectionUtil::TransformSelection(DT_VectorToolContext& context, DT_Sele
     if (hasCopies) {
         GR_DrawingAccess::GR_ChangeListener listener;
         try {
-            DT_DrawingToolManager::UndoRedo::Scope const bracket(&manager.GetUndoRedo(access), label);
+            DT_DrawingToolManager::UndoRedo::Scope const bracket(&manager.GetUndoRedo(access), label,
+                                                                 SelectionUtilSnapshotAndLetGo(context, holder));
             access.AddListener(&listener);
             SelectionUtilInsertCopies(access, drawing, selection, copies, matrix, deleteSource);
             holder.Clear();

@@ -569,6 +569,20 @@ DB_MemFile* DT_VectorDrawingCommand::StoreCurrentToolSelection(DT_DrawingToolMan
     return file.release();
 }
 
+DB_MemFile* DT_VectorDrawingCommand::StoreCurrentToolSelection(DT_DrawingToolManager& manager,
+                                                               const DB_MemFile& holderRecord)
+{
+    if (!manager.GetDrawingTool() || !manager.IsCurrentToolManager())
+        return nullptr;
+    auto file = std::make_unique<DB_MemFile>();
+    // The holder's record registers no objects: the tool's part may follow it under a store of its own.
+    file->Write(holderRecord.GetBuffer(), holderRecord.GetLength());
+    CPersistentStore store(*file, true);
+    manager.StoreToolSelection(store);
+    file->Reset();
+    return file.release();
+}
+
 void DT_VectorDrawingCommand::RestoreCurrentToolSelection(DT_DrawingToolManager& manager, DB_MemFile& file)
 {
     if (!manager.GetDrawingTool() || !manager.IsCurrentToolManager())

@@ -97,6 +97,9 @@ public:
 
     // The manager's selection in a new memory stream; null unless it has a current tool and is the current manager.
     static DB_MemFile* StoreCurrentToolSelection(DT_DrawingToolManager& manager);
+    // The same snapshot, made of a record of the holder the holder's backup already is: the same bytes without
+    // walking the selection again.
+    static DB_MemFile* StoreCurrentToolSelection(DT_DrawingToolManager& manager, const DB_MemFile& holderRecord);
     static void RestoreCurrentToolSelection(DT_DrawingToolManager& manager, DB_MemFile& file);
 
     // The key under which a drawing is journaled: searched among the drawings already loaded in the current scene,

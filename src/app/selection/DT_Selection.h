@@ -35,6 +35,8 @@ public:
 
     // Replaces the backup by a record of the selection, or drops it when the selection is empty.
     void Backup(DT_SelectionContext& context);
+    // The record Backup wrote, rewound; null when there is none.
+    const DB_MemFile* GetBackup() const { return m_backup.get(); }
     // Adds the backup's content to the selection; the backup stays and can be restored again. Read errors pass on,
     // and the backup is still rewound for the next restore. A restore that found nothing is not read again while the
     // current drawing and its content stay as they were: it would find nothing again.

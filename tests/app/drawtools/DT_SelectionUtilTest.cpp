@@ -1,11 +1,14 @@
 #include "app/drawtools/DT_SelectionUtil.h"
 
+#include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/drawtools/DT_SelectionManipulator.h"
+#include "app/drawtools/DT_VectorDrawingCommand.h"
 #include "app/drawtools/DT_VectorToolContext.h"
 #include "app/drawtools/support/SelectionUtilFixture.h"
 #include "app/selection/DT_Selection.h"
 #include "app/selection/SelectionTestSupport.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
+#include "foundation/persist/DB_MemFile.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/context/GR_Color.h"
 #include "graphics/drawing/GR_Contour.h"
@@ -219,4 +222,60 @@ TEST_F(DT_SelectionUtilTest, PrimaryPositionsAreTheTopLevelNodesHoldingTheSelect
     std::set<UT_NodePosition> positions{UT_NodePosition(group), UT_NodePosition(inside->GetLayerNode())};
     Sg_GetAllPrimaryPositions(positions, selection);
     EXPECT_EQ(positions, (std::set<UT_NodePosition>{UT_NodePosition(plain->GetLayerNode()), UT_NodePosition(group)}));
+}
+
+namespace {
+
+std::vector<unsigned char> SelectionUtilBytes(const DB_MemFile& file)
+{
+    return std::vector<unsigned char>(file.GetBuffer(), file.GetBuffer() + file.GetLength());
+}
+
+} // namespace
+
+TEST_F(DT_SelectionUtilTest, ASnapshotMadeFromTheBackupHoldsTheBytesOfOneStoredFromTheHolder)
+{
+    GR_Layer* layer = AddSquare(0.0, 0.0, 20.0, DrawingTestSupport::MakeColor(kSelectionUtilFill));
+    AddSquare(100.0, 0.0, 20.0, DrawingTestSupport::MakeColor(kSelectionUtilFill + 1));
+    Manager().SelectTool(DT_DrawingToolManager::ToolEnum::Select);
+    ASSERT_TRUE(Selection().AddToSelection(*layer));
+    const std::unique_ptr<DB_MemFile> direct(DT_VectorDrawingCommand::StoreCurrentToolSelection(Manager()));
+    ASSERT_TRUE(direct);
+    Holder().Backup(Context());
+    ASSERT_NE(Holder().GetBackup(), nullptr);
+    const std::unique_ptr<DB_MemFile> copied(
+        DT_VectorDrawingCommand::StoreCurrentToolSelection(Manager(), *Holder().GetBackup()));
+    ASSERT_TRUE(copied);
+    EXPECT_GT(Holder().GetBackup()->GetLength(), 0u);
+    EXPECT_EQ(SelectionUtilBytes(*copied), SelectionUtilBytes(*direct));
+    EXPECT_EQ(copied->GetPos(), 0u);
+}
+
+TEST_F(DT_SelectionUtilTest, AMoveLeavesItsResultAsTheBackupAndUndoesInOneStep)
+{
+    GR_Layer* source = AddSquare(0.0, 0.0, 20.0, DrawingTestSupport::MakeColor(kSelectionUtilFill));
+    AddSquare(100.0, 0.0, 20.0, DrawingTestSupport::MakeColor(kSelectionUtilFill + 1));
+    Manager().SelectTool(DT_DrawingToolManager::ToolEnum::Select);
+    ASSERT_TRUE(Selection().AddToSelection(*source));
+    const std::size_t before = UndoCount();
+    DT_SelectionUtil::TransformSelection(Context(), Holder(), GR_Matrix2x3::CreateTranslate(GR_Vector2d(0.0, 50.0)),
+                                         true, "Move");
+    EXPECT_EQ(UndoCount(), before + 1);
+    ASSERT_EQ(DrawingTestSupport::CountLayers(Drawing()), 2);
+    EXPECT_NEAR(Drawing().GetLayerAt(0u)->GetControlBox().GetMin().y, 50.0, 1e-3);
+    ASSERT_FALSE(Selection().IsEmpty());
+    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().y, 50.0, 1e-3);
+    // The backup is the moved selection: a restore after the holder lets go brings that back.
+    Manager().ClearSelection(false);
+    Manager().RestoreSelection();
+    ASSERT_FALSE(Selection().IsEmpty());
+    EXPECT_NEAR(Selection().GetBoundingBox().GetMin().y, 50.0, 1e-3);
+
+    ASSERT_TRUE(History().Undo());
+    ASSERT_EQ(DrawingTestSupport::CountLayers(Drawing()), 2);
+    EXPECT_NEAR(Drawing().GetLayerAt(0u)->GetControlBox().GetMin().y, 0.0, 1e-3);
+    ASSERT_TRUE(History().Redo());
+    ASSERT_EQ(DrawingTestSupport::CountLayers(Drawing()), 2);
+    EXPECT_NEAR(Drawing().GetLayerAt(0u)->GetControlBox().GetMin().y, 50.0, 1e-3);
+    EXPECT_TRUE(CurrentDrawingIsSound());
 }
