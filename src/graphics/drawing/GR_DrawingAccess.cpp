@@ -243,6 +243,12 @@ void GR_DrawingAccess::PlanarInserts::insert(const GR_VectorStroke* stroke)
     m_added.push_back(stroke);
 }
 
+void GR_DrawingAccess::PlanarInserts::Reserve(std::size_t more)
+{
+    m_marked.Reserve(m_marked.Size() + more);
+    m_added.reserve(m_added.size() + more);
+}
+
 void GR_DrawingAccess::PlanarInserts::erase(const GR_VectorStroke* stroke)
 {
     bool* marked = m_marked.Find(stroke);
@@ -538,12 +544,20 @@ bool GR_DrawingAccess::InsertMovedCopies(const std::vector<GR_StrokeData>& data,
 
 namespace {
 
-// Whether the moved point, snapped, is the stored point moved by the step, a single-precision point still.
+// The extent IsGridMove holds its moves to.
+constexpr double kGridMoveExtent = 4096.0;
+
+// Whether the moved point, snapped, is the stored point moved by the step, a single-precision point still, both
+// within the extent of grid moves.
 bool IsGridMovedPoint(const GR_Point2d& step, const GR_Point2d& moved, const GR_Point2d& stored)
 {
     auto isSingle = [](double v) { return static_cast<double>(static_cast<float>(v)) == v; };
+    auto within = [](const GR_Point2d& p) {
+        return std::abs(p.x) < kGridMoveExtent && std::abs(p.y) < kGridMoveExtent;
+    };
     const GR_Point2d target(stored.x + step.x, stored.y + step.y);
-    return isSingle(target.x) && isSingle(target.y) && GR_Grid::Snap(moved) == target;
+    return within(stored) && within(target) && isSingle(target.x) && isSingle(target.y) &&
+           GR_Grid::Snap(moved) == target;
 }
 
 } // namespace
@@ -551,8 +565,10 @@ bool IsGridMovedPoint(const GR_Point2d& step, const GR_Point2d& moved, const GR_
 void GR_DrawingAccess::InsertGridMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer& layer,
                                              const GR_Layer& source, const GR_Point2d& step, bool planar)
 {
-    if (planar)
+    if (planar) {
         NotePlanarSource(&source);
+        m_planarInserts.Reserve(data.size());
+    }
     layer.ReserveJoints(2 * data.size());
     GR_VectorDrawingObj::MovedPaths paths(*layer.GetDrawing(), source, step);
     auto from = source.GetStrokes().begin();

@@ -331,6 +331,8 @@ private:
     public:
         void insert(const GR_VectorStroke* stroke);
         void erase(const GR_VectorStroke* stroke);
+        // Room for that many more strokes.
+        void Reserve(std::size_t more);
         bool contains(const GR_VectorStroke* stroke) const
         {
             const bool* marked = m_marked.Find(stroke);
