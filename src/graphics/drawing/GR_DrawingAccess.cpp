@@ -547,17 +547,15 @@ namespace {
 // The extent IsGridMove holds its moves to.
 constexpr double kGridMoveExtent = 4096.0;
 
-// Whether the moved point, snapped, is the stored point moved by the step, a single-precision point still, both
-// within the extent of grid moves.
+// Whether the moved point, snapped, is the stored point moved by the step, both within the extent of grid moves. A
+// grid point there is a single-precision point: the moved copy stores exactly that point.
 bool IsGridMovedPoint(const GR_Point2d& step, const GR_Point2d& moved, const GR_Point2d& stored)
 {
-    auto isSingle = [](double v) { return static_cast<double>(static_cast<float>(v)) == v; };
     auto within = [](const GR_Point2d& p) {
         return std::abs(p.x) < kGridMoveExtent && std::abs(p.y) < kGridMoveExtent;
     };
     const GR_Point2d target(stored.x + step.x, stored.y + step.y);
-    return within(stored) && within(target) && isSingle(target.x) && isSingle(target.y) &&
-           GR_Grid::Snap(moved) == target;
+    return within(stored) && within(target) && GR_Grid::Snap(moved) == target;
 }
 
 } // namespace
