@@ -405,8 +405,9 @@ private:
     static bool IsGridMovedPath(const GR_Matrix2x3& matrix, const GR_Point2d& step, const GR_BezierPath2d& path);
     static bool IsTranslation(const GR_Matrix2x3& matrix);
     // True when the matrix is a translation and each copy is the stroke at its place in the source's list moved by
-    // the grid step: its points, snapped, are the source's stored points moved by the step (single-precision grid
-    // points still), in the form of the source's path. Each copy, stored, is then its source's stored path moved.
+    // the grid step: its points, snapped, are the source's stored points moved by the step, both within the extent
+    // IsGridMove holds its moves to, in the form of the source's path. Each copy, stored, is then its source's stored
+    // path moved.
     static bool IsGridMoveOfEach(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData>& moved,
                                  const GR_Layer& source);
     static bool IsGridMovedCopy(const GR_Point2d& step, const GR_BezierPath2d& moved, const GR_BezierPath2d& stored);
