@@ -558,6 +558,45 @@ bool IsGridMovedPoint(const GR_Point2d& step, const GR_Point2d& moved, const GR_
     return within(stored) && within(target) && GR_Grid::Snap(moved) == target;
 }
 
+// Whether every coordinate from low to high, moved by the offset and narrowed to single precision, is sure to snap
+// to itself moved by the step, both within the extent: the offset's distance from the step plus the narrowing's
+// error (half the single-precision spacing, under a 2^-24 share of the moved value) stays under half a grid step.
+bool IsGridMovedSpan(double offset, double step, double low, double high)
+{
+    const bool within = low > -kGridMoveExtent && high < kGridMoveExtent && low + step > -kGridMoveExtent &&
+                        high + step < kGridMoveExtent;
+    const double largest = std::max(std::abs(low), std::abs(high)) + std::abs(offset);
+    // A 2^-23 share, twice the narrowing's bound, leaves room for the double sum's own rounding.
+    return within && (std::abs(offset - step) + largest * 0x1p-23) < 0.5 * GR_Grid::Step;
+}
+
+// The same for every point of a stored path at once, from the span of its points; false says only that the points
+// must be looked at one by one.
+bool IsGridMovedPathBySpan(const GR_Point2d& offset, const GR_Point2d& step, const GR_BezierPath2d& stored)
+{
+    GR_Point2d low = stored.GetPoint(0);
+    GR_Point2d high = low;
+    for (unsigned i = 1, count = stored.GetNumPoints(); i < count; ++i) {
+        const GR_Point2d point = stored.GetPoint(i);
+        low = GR_Point2d(std::min(low.x, point.x), std::min(low.y, point.y));
+        high = GR_Point2d(std::max(high.x, point.x), std::max(high.y, point.y));
+    }
+    return IsGridMovedSpan(offset.x, step.x, low.x, high.x) && IsGridMovedSpan(offset.y, step.y, low.y, high.y);
+}
+
+// The path's product of a translation, narrowed as it narrows (the unit and zero terms change no coordinate but the
+// sign of a zero, which the snapped comparison does not see), checked point by point.
+bool IsGridMovedPathByPoints(const GR_Point2d& offset, const GR_Point2d& step, const GR_BezierPath2d& stored)
+{
+    for (unsigned i = 0, count = stored.GetNumPoints(); i < count; ++i) {
+        const GR_Point2d point = stored.GetPoint(i);
+        const GR_Point2d moved(static_cast<float>(point.x + offset.x), static_cast<float>(point.y + offset.y));
+        if (!IsGridMovedPoint(step, moved, point))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void GR_DrawingAccess::InsertGridMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer& layer,
@@ -621,19 +660,14 @@ bool GR_DrawingAccess::IsGridMoveOfLayer(const GR_Matrix2x3& matrix, const GR_La
 {
     if (!IsTranslation(matrix))
         return false;
-    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
+    const GR_Point2d offset(matrix.m20, matrix.m21);
+    const GR_Point2d step = GR_Grid::Snap(offset);
     for (const GR_VectorStroke* stroke : source.GetStrokes()) {
         const GR_BezierPath2d& stored = stroke->GetPath();
-        if (stored.IsEmpty())
+        if (stored.IsEmpty() || stored.GetNumPoints() == 0)
             return false;
-        for (unsigned i = 0, count = stored.GetNumPoints(); i < count; ++i) {
-            const GR_Point2d point = stored.GetPoint(i);
-            // The path's product of a translation, narrowed as it narrows (the unit and zero terms change no
-            // coordinate but the sign of a zero, which the snapped comparison does not see).
-            const GR_Point2d moved(static_cast<float>(point.x + matrix.m20), static_cast<float>(point.y + matrix.m21));
-            if (!IsGridMovedPoint(step, moved, point))
-                return false;
-        }
+        if (!IsGridMovedPathBySpan(offset, step, stored) && !IsGridMovedPathByPoints(offset, step, stored))
+            return false;
     }
     return true;
 }

@@ -223,6 +223,15 @@ void NearMiss(MovedCopies& copies, GR_Layer* source)
     copies.Add(source, MovedCopies::Line(start, {start.x - 10, start.y + 2.5}));
 }
 
+// Lines far from the origin, where single precision spaces its values an eighth of a grid step apart: a move off the
+// grid step by nearly half a step rounds some moved points there onto the next grid point.
+void FarOut(MovedCopies& copies, GR_Layer* source)
+{
+    copies.Add(source, MovedCopies::Line({3000, 3000}, {3010.5, 3000}));
+    copies.Add(source, MovedCopies::Line({3005, 2995}, {3005, 3005.25}));
+    copies.Add(source, MovedCopies::Line({3000, 3000 + GR_Grid::Step}, {2990, 3001}));
+}
+
 // A few strokes in a drawing of many: their moved paths are looked up one by one rather than in a walk of the store.
 // Copies moved onto the other layer's paths share those.
 void FewAmongMany(MovedCopies& copies, GR_Layer* source)
@@ -293,24 +302,29 @@ TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeav
 // searched in full either way.
 INSTANTIATE_TEST_SUITE_P(
     Moves, DrawingAccessMovedCopiesTest,
-    ::testing::Values(MoveCase{"WholeUnits", GridLines, MoveBy(20, 0), true},
-                      MoveCase{"GridSteps", GridLines, MoveBy(3 * GR_Grid::Step, -7 * GR_Grid::Step), true},
-                      MoveCase{"Fractional", GridLines, MoveBy(3.3, -0.7), true},
-                      MoveCase{"HalfAGridStep", GridLines, MoveBy(GR_Grid::Step / 2, 2.5), true},
-                      MoveCase{"LessThanAGridStep", GridLines, MoveBy(GR_Grid::Step / 4, 0), true},
-                      MoveCase{"OverlappingTheSources", GridLines, MoveBy(5, 5), true},
-                      MoveCase{"FarAway", GridLines, MoveBy(-1000.25, 2000.125), true},
-                      MoveCase{"BeyondTheExactExtent", GridLines, MoveBy(5000, 0), false},
-                      MoveCase{"Rotated", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
-                      MoveCase{"QuarterTurn", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
-                      MoveCase{"Scaled", GridLines, GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false},
-                      MoveCase{"CurvesCutByALine", GridLinesAndCircle, MoveBy(20, 0), true},
-                      MoveCase{"CurvesOnTheirSources", GridLinesAndCircle, MoveBy(0, 0), true},
-                      MoveCase{"NearMissRoundedPointByPoint", NearMiss, MoveBy(3.3, -0.7), true},
-                      MoveCase{"NearMissWholeUnits", NearMiss, MoveBy(20, 0), true},
-                      MoveCase{"EachCopiedTwice", GridLines, MoveBy(20, 0), true, true},
-                      MoveCase{"FewAmongMany", FewAmongMany, MoveBy(20, 0), true},
-                      MoveCase{"FewAmongManyFractional", FewAmongMany, MoveBy(-4.9, 0.3), true}),
+    ::testing::Values(
+        MoveCase{"WholeUnits", GridLines, MoveBy(20, 0), true},
+        MoveCase{"GridSteps", GridLines, MoveBy(3 * GR_Grid::Step, -7 * GR_Grid::Step), true},
+        MoveCase{"Fractional", GridLines, MoveBy(3.3, -0.7), true},
+        MoveCase{"HalfAGridStep", GridLines, MoveBy(GR_Grid::Step / 2, 2.5), true},
+        MoveCase{"LessThanAGridStep", GridLines, MoveBy(GR_Grid::Step / 4, 0), true},
+        MoveCase{"OverlappingTheSources", GridLines, MoveBy(5, 5), true},
+        MoveCase{"FarAway", GridLines, MoveBy(-1000.25, 2000.125), true},
+        MoveCase{"BeyondTheExactExtent", GridLines, MoveBy(5000, 0), false},
+        MoveCase{"Rotated", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
+        MoveCase{"QuarterTurn", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
+        MoveCase{"Scaled", GridLines, GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false},
+        MoveCase{"CurvesCutByALine", GridLinesAndCircle, MoveBy(20, 0), true},
+        MoveCase{"CurvesOnTheirSources", GridLinesAndCircle, MoveBy(0, 0), true},
+        MoveCase{"NearMissRoundedPointByPoint", NearMiss, MoveBy(3.3, -0.7), true},
+        MoveCase{"NearMissWholeUnits", NearMiss, MoveBy(20, 0), true},
+        MoveCase{"EachCopiedTwice", GridLines, MoveBy(20, 0), true, true},
+        MoveCase{"FewAmongMany", FewAmongMany, MoveBy(20, 0), true},
+        MoveCase{"FewAmongManyFractional", FewAmongMany, MoveBy(-4.9, 0.3), true},
+        MoveCase{"NearlyHalfAGridStep", GridLines, MoveBy(0.45 * GR_Grid::Step, -0.45 * GR_Grid::Step), true},
+        MoveCase{"FarOutWholeUnits", FarOut, MoveBy(20, -3), true},
+        MoveCase{"FarOutNearlyHalfAGridStep", FarOut, MoveBy(1 + 0.45 * GR_Grid::Step, -0.45 * GR_Grid::Step), false},
+        MoveCase{"FarOutPastTheExactExtent", FarOut, MoveBy(1100.5, 0), false}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 // A layer holding an uncut crossing (as a file written elsewhere may) is not known to be planar: a grid move of it
