@@ -21,6 +21,7 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "render/editor/CCanvas.h"
 
@@ -36,16 +37,15 @@ UT_String RepositionAllLabel()
     return UT_LoadString("IDS_DT_REPOSITION_TOOL", "DT_Strings");
 }
 
-// Copies of a layer's strokes moved by the transform; strokes that shared a colour share its moved copy, so
-// gradients and textures follow the drawing.
+// The attributes of the moved copies of a layer's strokes (their paths are the editing interface's to move);
+// strokes that shared a colour share its moved copy, so gradients and textures follow the drawing.
 std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, const GR_Matrix2x3& transform)
 {
     std::vector<GR_StrokeData> moved;
     moved.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
     std::map<const GR_Color*, UT_SharedPtr<GR_Color>> colors;
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
-        GR_StrokeData& copy = moved.emplace_back(*stroke);
-        copy.m_path *= transform;
+        GR_StrokeData& copy = moved.emplace_back(*stroke, GR_BezierPath2d());
         for (UT_SharedPtr<GR_Color>& side : copy.m_color) {
             if (!side.Get())
                 continue;
@@ -59,14 +59,15 @@ std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, cons
 }
 
 // A new layer just above the source holding its moved copies, in a bracket of its own. A nudge moves a whole layer
-// by a grid step: the copies of a layer known to be planar cross none of each other, as the source's strokes did,
-// and go in without a search for crossings among them (any other move is searched in full).
+// by a grid step: each copy takes its source's stored path moved, and the copies of a layer known to be planar cross
+// none of each other, as the source's strokes did, and go in without a search for crossings among them (any other
+// move is searched in full).
 void RepositionAllMovedLayer(GR_DrawingAccess& access, const std::vector<GR_StrokeData>& moved, const GR_Layer& source,
                              const GR_Matrix2x3& transform)
 {
     GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
     if (GR_Layer* layer = access.CreateLayerAbove(source.GetLayerType(), source.GetLayerNode()))
-        access.InsertMovedCopies(moved, layer, source, transform);
+        access.InsertMovedLayer(moved, layer, source, transform);
     edit.Commit();
 }
 

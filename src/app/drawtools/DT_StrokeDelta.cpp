@@ -213,14 +213,13 @@ bool DT_StrokeCapture::SameAttributes(const State& state, const GR_VectorStroke&
            state.m_endFlag[1] == stroke.GetEndFlag(GR_StrokeAccess::LastEnd);
 }
 
-DT_StrokeDelta::Stroke DT_StrokeCapture::Describe(const State& state, std::int32_t index, const GR_BezierPath2d* path)
+DT_StrokeDelta::Stroke& DT_StrokeCapture::DescribeInto(std::vector<DT_StrokeDelta::Stroke>& strokes, const State& state,
+                                                       std::int32_t index)
 {
-    DT_StrokeDelta::Stroke described;
+    DT_StrokeDelta::Stroke& described = strokes.emplace_back();
     described.m_serial = state.m_serial;
     described.m_index = index;
     described.m_flags = state.m_flags;
-    if (path)
-        described.m_data.m_path = *path;
     described.m_data.m_color[0] = state.m_color[0];
     described.m_data.m_color[1] = state.m_color[1];
     described.m_data.m_lineStyle = state.m_lineStyle;
@@ -288,7 +287,7 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
         kept[found] = true;
         cursor = found + 1;
         if (!SameAttributes(state, *stroke))
-            delta.m_changed.push_back(Describe(state, static_cast<std::int32_t>(found), nullptr));
+            DescribeInto(delta.m_changed, state, static_cast<std::int32_t>(found));
     }
 
     // A whole layer removed gives a stroke for each captured one: room for them all at once, rather than their paths
@@ -300,8 +299,8 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
             continue;
         const State& state = m_states[i];
         if (IsDeleted(i)) {
-            delta.m_removed.push_back(Describe(state, static_cast<std::int32_t>(i), nullptr));
-            delta.m_removed.back().m_data.m_path = std::move(m_deletedPaths[i]);
+            DescribeInto(delta.m_removed, state, static_cast<std::int32_t>(i)).m_data.m_path =
+                std::move(m_deletedPaths[i]);
             continue;
         }
         if (!elsewhere.count(state.m_serial) && !lookedElsewhere) {
@@ -325,7 +324,7 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
                      static_cast<unsigned long long>(state.m_serial));
             continue;
         }
-        delta.m_removed.push_back(Describe(state, static_cast<std::int32_t>(i), path));
+        DescribeInto(delta.m_removed, state, static_cast<std::int32_t>(i)).m_data.m_path = *path;
     }
     return delta;
 }

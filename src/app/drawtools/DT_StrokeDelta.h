@@ -84,7 +84,10 @@ private:
         std::uint16_t m_flags;
     };
     static bool SameAttributes(const State& state, const GR_VectorStroke& stroke);
-    static DT_StrokeDelta::Stroke Describe(const State& state, std::int32_t index, const GR_BezierPath2d* path);
+    // Appends the state, without a path, to the list; made in place, as a whole layer removed gives one for each
+    // stroke.
+    static DT_StrokeDelta::Stroke& DescribeInto(std::vector<DT_StrokeDelta::Stroke>& strokes, const State& state,
+                                                std::int32_t index);
     static constexpr std::uint32_t s_notCaptured = ~std::uint32_t(0);
     // The place among the captured states of the stroke with that serial, s_notCaptured for none. Strokes come in
     // the order of the states as a rule (a layer's list, its deletions in creation order): the state after the

@@ -29,12 +29,6 @@ std::unique_ptr<DT_VectorDrawingCommand> DT_UndoListener::TakeCommand()
     return std::move(m_command);
 }
 
-void DT_UndoListener::StrokeDeleting(const GR_VectorStroke& stroke)
-{
-    if (m_command)
-        m_command->StrokeDeleting(stroke);
-}
-
 void DT_UndoListener::Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event)
 {
     if (!m_command) {

@@ -24,7 +24,6 @@ public:
     ~DT_UndoListener() override;
 
     void Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event) override;
-    void StrokeDeleting(const GR_VectorStroke& stroke) override;
 
     const DT_VectorDrawingCommand* GetCommand() const { return m_command.get(); }
     // The command made so far, sealed, which the listener then no longer files; null when nothing changed.

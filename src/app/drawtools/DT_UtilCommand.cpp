@@ -70,12 +70,6 @@ void UndoListener::Notify(const GR_VectorDrawingObj& drawing, const UT_Node& nod
     m_command->AddEvent(drawing, node, event);
 }
 
-void UndoListener::StrokeDeleting(const GR_VectorStroke& stroke)
-{
-    if (m_command)
-        m_command->StrokeDeleting(stroke);
-}
-
 DT_VectorDrawingCommand* UndoListener::Retrieve()
 {
     if (m_command)

@@ -20,7 +20,6 @@ public:
     UndoListener();
     ~UndoListener() override;
     void Notify(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event) override;
-    void StrokeDeleting(const GR_VectorStroke& stroke) override;
     // The command built so far, sealed, null when nothing changed; the caller owns it. A later event starts a new
     // one. Retrieve right after the edit: sealing compares the layers as they are then.
     DT_VectorDrawingCommand* Retrieve();

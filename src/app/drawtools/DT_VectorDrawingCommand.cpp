@@ -247,12 +247,6 @@ void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const 
     m_watched.push_back(Watched{std::prev(m_journal.end()), &drawing, std::make_unique<DT_StrokeCapture>(*layer)});
 }
 
-void DT_VectorDrawingCommand::StrokeDeleting(const GR_VectorStroke& stroke)
-{
-    for (Watched& watched : m_watched)
-        watched.m_capture->StrokeDeleting(stroke);
-}
-
 void DT_VectorDrawingCommand::Seal()
 {
     SealWatched(nullptr);

@@ -74,8 +74,6 @@ public:
     ~DT_VectorDrawingCommand() override;
 
     void AddEvent(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event);
-    // A stroke of a watched layer is about to be deleted.
-    void StrokeDeleting(const GR_VectorStroke& stroke);
     // Turns what the watched layers changed into deltas and stops watching. Whoever journals into the command seals
     // it when the edit is over, while the layers are still those it watched.
     void Seal();
@@ -148,7 +146,8 @@ private:
     // The last drawing journaled and its key, so that one edit looks its drawing up once.
     const GR_VectorDrawingObj* m_lastDrawing = nullptr;
     AS_DrawingKey m_lastKey;
-    // The layers watched until the command is sealed, each with its strokes-changed entry.
+    // The layers watched until the command is sealed, each with its strokes-changed entry. Each capture is a deletion
+    // watch: it hears of a stroke deleted from the stroke itself, announced or not.
     struct Watched
     {
         Journal::iterator m_entry;

@@ -243,6 +243,12 @@ void GR_DrawingAccess::PlanarInserts::insert(const GR_VectorStroke* stroke)
     m_added.push_back(stroke);
 }
 
+void GR_DrawingAccess::PlanarInserts::Reserve(std::size_t more)
+{
+    m_marked.Reserve(m_marked.Size() + more);
+    m_added.reserve(m_added.size() + more);
+}
+
 void GR_DrawingAccess::PlanarInserts::erase(const GR_VectorStroke* stroke)
 {
     bool* marked = m_marked.Find(stroke);
@@ -516,7 +522,13 @@ bool GR_DrawingAccess::InsertMovedCopies(const std::vector<GR_StrokeData>& data,
                                          const GR_Layer& source, const GR_Matrix2x3& matrix)
 {
     RequireBracket("Insert");
-    const bool planar = layer && layer->GetStrokeCount() == 0 && source.IsCheckedPlanar() && IsGridMove(matrix, data);
+    const bool fresh = layer && layer->GetStrokeCount() == 0;
+    if (fresh && layer->GetDrawing() && IsGridMoveOfEach(matrix, data, source)) {
+        const bool planar = source.IsCheckedPlanar();
+        InsertGridMovedCopies(data, *layer, source, GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21)), planar);
+        return planar;
+    }
+    const bool planar = fresh && source.IsCheckedPlanar() && IsGridMove(matrix, data);
     if (planar)
         NotePlanarSource(&source);
     // The new layer's joints: at most one for each end of the copies.
@@ -528,6 +540,157 @@ bool GR_DrawingAccess::InsertMovedCopies(const std::vector<GR_StrokeData>& data,
             m_planarInserts.insert(stroke);
     }
     return planar;
+}
+
+namespace {
+
+// The extent IsGridMove holds its moves to.
+constexpr double kGridMoveExtent = 4096.0;
+
+// Whether the moved point, snapped, is the stored point moved by the step, both within the extent of grid moves. A
+// grid point there is a single-precision point: the moved copy stores exactly that point.
+bool IsGridMovedPoint(const GR_Point2d& step, const GR_Point2d& moved, const GR_Point2d& stored)
+{
+    auto within = [](const GR_Point2d& p) {
+        return std::abs(p.x) < kGridMoveExtent && std::abs(p.y) < kGridMoveExtent;
+    };
+    const GR_Point2d target(stored.x + step.x, stored.y + step.y);
+    return within(stored) && within(target) && GR_Grid::Snap(moved) == target;
+}
+
+// Whether every coordinate from low to high, moved by the offset and narrowed to single precision, is sure to snap
+// to itself moved by the step, both within the extent: the offset's distance from the step plus the narrowing's
+// error (half the single-precision spacing, under a 2^-24 share of the moved value) stays under half a grid step.
+bool IsGridMovedSpan(double offset, double step, double low, double high)
+{
+    const bool within = low > -kGridMoveExtent && high < kGridMoveExtent && low + step > -kGridMoveExtent &&
+                        high + step < kGridMoveExtent;
+    const double largest = std::max(std::abs(low), std::abs(high)) + std::abs(offset);
+    // A 2^-23 share, twice the narrowing's bound, leaves room for the double sum's own rounding.
+    return within && (std::abs(offset - step) + largest * 0x1p-23) < 0.5 * GR_Grid::Step;
+}
+
+// The same for every point of a stored path at once, from the span of its points; false says only that the points
+// must be looked at one by one.
+bool IsGridMovedPathBySpan(const GR_Point2d& offset, const GR_Point2d& step, const GR_BezierPath2d& stored)
+{
+    GR_Point2d low = stored.GetPoint(0);
+    GR_Point2d high = low;
+    for (unsigned i = 1, count = stored.GetNumPoints(); i < count; ++i) {
+        const GR_Point2d point = stored.GetPoint(i);
+        low = GR_Point2d(std::min(low.x, point.x), std::min(low.y, point.y));
+        high = GR_Point2d(std::max(high.x, point.x), std::max(high.y, point.y));
+    }
+    return IsGridMovedSpan(offset.x, step.x, low.x, high.x) && IsGridMovedSpan(offset.y, step.y, low.y, high.y);
+}
+
+// The path's product of a translation, narrowed as it narrows (the unit and zero terms change no coordinate but the
+// sign of a zero, which the snapped comparison does not see), checked point by point.
+bool IsGridMovedPathByPoints(const GR_Point2d& offset, const GR_Point2d& step, const GR_BezierPath2d& stored)
+{
+    for (unsigned i = 0, count = stored.GetNumPoints(); i < count; ++i) {
+        const GR_Point2d point = stored.GetPoint(i);
+        const GR_Point2d moved(static_cast<float>(point.x + offset.x), static_cast<float>(point.y + offset.y));
+        if (!IsGridMovedPoint(step, moved, point))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void GR_DrawingAccess::InsertGridMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer& layer,
+                                             const GR_Layer& source, const GR_Point2d& step, bool planar)
+{
+    if (planar) {
+        NotePlanarSource(&source);
+        m_planarInserts.Reserve(data.size());
+    }
+    layer.ReserveJoints(2 * data.size());
+    GR_VectorDrawingObj::MovedPaths paths(*layer.GetDrawing(), source, step);
+    auto from = source.GetStrokes().begin();
+    for (const GR_StrokeData& element : data) {
+        auto stroke = std::make_unique<GR_VectorStroke>(element, **from, paths, &layer);
+        ++from;
+        JournalEntry(stroke.get()) = OpInserted;
+        if (planar)
+            m_planarInserts.insert(stroke.get());
+        stroke.release();
+    }
+}
+
+bool GR_DrawingAccess::IsGridMoveOfEach(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData>& moved,
+                                        const GR_Layer& source)
+{
+    if (!IsTranslation(matrix) || moved.size() != static_cast<std::size_t>(source.GetStrokeCount()))
+        return false;
+    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21));
+    auto from = source.GetStrokes().begin();
+    for (const GR_StrokeData& copy : moved) {
+        if (!IsGridMovedCopy(step, copy.m_path, (*from)->GetPath()))
+            return false;
+        ++from;
+    }
+    return true;
+}
+
+bool GR_DrawingAccess::IsGridMovedCopy(const GR_Point2d& step, const GR_BezierPath2d& moved,
+                                       const GR_BezierPath2d& stored)
+{
+    const unsigned count = stored.GetNumPoints();
+    if (count == 0 || moved.GetNumPoints() != count || moved.GetUniformDegree() != stored.GetUniformDegree())
+        return false;
+    if (stored.GetUniformDegree() <= 0) {
+        const unsigned boundaries = stored.GetNumBoundaries();
+        if (moved.GetNumBoundaries() != boundaries)
+            return false;
+        for (unsigned k = 0; k < boundaries; ++k) {
+            if (moved.GetBoundaryIndex(k) != stored.GetBoundaryIndex(k))
+                return false;
+        }
+    }
+    for (unsigned i = 0; i < count; ++i) {
+        if (!IsGridMovedPoint(step, moved.GetPoint(i), stored.GetPoint(i)))
+            return false;
+    }
+    return true;
+}
+
+bool GR_DrawingAccess::IsGridMoveOfLayer(const GR_Matrix2x3& matrix, const GR_Layer& source)
+{
+    if (!IsTranslation(matrix))
+        return false;
+    const GR_Point2d offset(matrix.m20, matrix.m21);
+    const GR_Point2d step = GR_Grid::Snap(offset);
+    for (const GR_VectorStroke* stroke : source.GetStrokes()) {
+        const GR_BezierPath2d& stored = stroke->GetPath();
+        if (stored.IsEmpty() || stored.GetNumPoints() == 0)
+            return false;
+        if (!IsGridMovedPathBySpan(offset, step, stored) && !IsGridMovedPathByPoints(offset, step, stored))
+            return false;
+    }
+    return true;
+}
+
+bool GR_DrawingAccess::InsertMovedLayer(const std::vector<GR_StrokeData>& attributes, GR_Layer* layer,
+                                        const GR_Layer& source, const GR_Matrix2x3& matrix)
+{
+    RequireBracket("Insert");
+    if (attributes.size() != static_cast<std::size_t>(source.GetStrokeCount()))
+        throw std::invalid_argument("GR_DrawingAccess: one element for each stroke of the moved layer");
+    if (layer && layer->GetStrokeCount() == 0 && layer->GetDrawing() && IsGridMoveOfLayer(matrix, source)) {
+        const bool planar = source.IsCheckedPlanar();
+        InsertGridMovedCopies(attributes, *layer, source, GR_Grid::Snap(GR_Point2d(matrix.m20, matrix.m21)), planar);
+        return planar;
+    }
+    std::vector<GR_StrokeData> moved(attributes);
+    auto from = source.GetStrokes().begin();
+    for (GR_StrokeData& copy : moved) {
+        copy.m_path = (*from)->GetPath();
+        copy.m_path *= matrix;
+        ++from;
+    }
+    return InsertMovedCopies(moved, layer, source, matrix);
 }
 
 bool GR_DrawingAccess::IsTranslation(const GR_Matrix2x3& matrix)
@@ -710,8 +873,10 @@ void GR_DrawingAccess::EraseAllStrokesOf(GR_Layer& layer, std::vector<GR_VectorS
     // (joint by joint): the change announced before the first stroke leaves, the strokes deleted in creation order.
     Notify(&layer, Event::LayerChanged);
     layer.EraseEach(strokes);
-    std::sort(strokes.begin(), strokes.end(),
-              [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); });
+    // A layer's list runs in creation order as a rule (a layer made in one bracket, a moved layer's copies).
+    auto bySerial = [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); };
+    if (!std::is_sorted(strokes.begin(), strokes.end(), bySerial))
+        std::sort(strokes.begin(), strokes.end(), bySerial);
     for (GR_VectorStroke* stroke : strokes)
         DeleteStroke(stroke);
 }

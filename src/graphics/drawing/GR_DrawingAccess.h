@@ -196,6 +196,14 @@ public:
     bool InsertMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer* layer, const GR_Layer& source,
                            const GR_Matrix2x3& matrix);
     static bool IsGridMove(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData>& moved);
+    // Copies of every stroke of the source layer, in list order, moved by the matrix, for a new layer: the element at
+    // each place gives its copy's colours, line style and end flags (its path is not looked at); there must be one
+    // for each stroke. When the matrix moves each stroke's stored path by a grid step onto grid points, each copy
+    // takes that path moved instead of having it computed, snapped and looked up again; else they go in as
+    // InsertMovedCopies puts them. The drawing comes out the same either way. True when they went in as planar
+    // inserts. Throws std::invalid_argument, inserting nothing, when the counts differ.
+    bool InsertMovedLayer(const std::vector<GR_StrokeData>& attributes, GR_Layer* layer, const GR_Layer& source,
+                          const GR_Matrix2x3& matrix);
     // A copy of the stroke sharing its path, bound for the layer.
     GR_VectorStroke* Copy(const GR_VectorStroke* stroke, GR_Layer* layer);
     // Copy for strokes of one planar layer, which cross none of each other: treated as InsertPlanar treats its strokes.
@@ -323,6 +331,8 @@ private:
     public:
         void insert(const GR_VectorStroke* stroke);
         void erase(const GR_VectorStroke* stroke);
+        // Room for that many more strokes.
+        void Reserve(std::size_t more);
         bool contains(const GR_VectorStroke* stroke) const
         {
             const bool* marked = m_marked.Find(stroke);
@@ -394,6 +404,19 @@ private:
     // IsGridMove of one moved path, the matrix a translation by about the grid step.
     static bool IsGridMovedPath(const GR_Matrix2x3& matrix, const GR_Point2d& step, const GR_BezierPath2d& path);
     static bool IsTranslation(const GR_Matrix2x3& matrix);
+    // True when the matrix is a translation and each copy is the stroke at its place in the source's list moved by
+    // the grid step: its points, snapped, are the source's stored points moved by the step, both within the extent
+    // IsGridMove holds its moves to, in the form of the source's path. Each copy, stored, is then its source's stored
+    // path moved.
+    static bool IsGridMoveOfEach(const GR_Matrix2x3& matrix, const std::vector<GR_StrokeData>& moved,
+                                 const GR_Layer& source);
+    static bool IsGridMovedCopy(const GR_Point2d& step, const GR_BezierPath2d& moved, const GR_BezierPath2d& stored);
+    // The same for the copies the matrix makes of every stroke of the layer (their points as the paths' product
+    // gives them), without making them.
+    static bool IsGridMoveOfLayer(const GR_Matrix2x3& matrix, const GR_Layer& source);
+    // Inserts copies that pass IsGridMoveOfEach, each taking its source's stored path moved by the step.
+    void InsertGridMovedCopies(const std::vector<GR_StrokeData>& data, GR_Layer& layer, const GR_Layer& source,
+                               const GR_Point2d& step, bool planar);
     // Inside a fresh bracket: takes every stroke of the layer out at once and deletes them, as a journal of their
     // erasures would when applied. The strokes are the layer's whole list, each held by the layer as destination.
     void EraseAllStrokesOf(GR_Layer& layer, std::vector<GR_VectorStroke*>& strokes);

@@ -10,8 +10,13 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_Grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <tuple>
+#include <utility>
 
 GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
 
@@ -255,6 +260,13 @@ GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddPath(cons
 void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke* stroke)
 {
     const PathStore::iterator entry = stroke->m_pathEntry;
+    // Most paths have one stroke: the entry goes without the stroke looked up in its group first.
+    const GR_StrokeSet& group = entry->second;
+    if (group.size() == 1 && *group.begin() == stroke) {
+        m_pathStore.erase(entry);
+        stroke->m_pathOwner = nullptr;
+        return;
+    }
     entry->second.erase(stroke);
     if (entry->second.empty())
         m_pathStore.erase(entry);
@@ -365,6 +377,153 @@ const GR_VectorDrawingObj::PathCopies::Slot* GR_VectorDrawingObj::PathCopies::Fi
         if (m_slots[slot].source == source)
             return &m_slots[slot];
     }
+}
+
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddMoving(GR_BezierPath2d&& path)
+{
+    auto entry = m_pathStore.lower_bound(path);
+    if (entry == m_pathStore.end() || m_pathStore.key_comp()(path, entry->first))
+        entry = m_pathStore.emplace_hint(entry, std::move(path), GR_StrokeSet());
+    return entry;
+}
+
+void GR_VectorDrawingObj::Join(GR_VectorStroke* stroke, PathStore::iterator entry)
+{
+    if (stroke->m_pathOwner)
+        stroke->m_pathOwner->LeaveEntry(stroke);
+    stroke->m_pathEntry = entry;
+    stroke->m_pathOwner = this;
+    entry->second.insert(stroke);
+}
+
+void GR_VectorDrawingObj::InsertMoved(GR_VectorStroke* stroke, const GR_VectorStroke& source, MovedPaths& moved)
+{
+    Join(stroke, moved.EntryFor(source.GetPath()));
+}
+
+namespace {
+
+// A layer whose strokes hold at least this share of the store's paths has its copies placed in one walk of the store.
+constexpr std::size_t kWalkShare = 4;
+// Steps the walk takes from the place of the copy before before it looks the next copy up from the root: a store
+// where other paths lie between the copies costs no more than the searches.
+constexpr int kWalkSteps = 8;
+
+bool HoldsStrokeOf(const GR_StrokeSet& group, const GR_Layer& layer)
+{
+    return std::any_of(group.begin(), group.end(),
+                       [&](const GR_VectorStroke* member) { return member->GetCurrentLayer() == &layer; });
+}
+
+} // namespace
+
+GR_VectorDrawingObj::MovedPaths::MovedPaths(GR_VectorDrawingObj& store, const GR_Layer& source, const GR_Point2d& step)
+    : m_store(store), m_step(step)
+{
+    // At most half full, so that a probe seldom runs past its first slot.
+    std::size_t size = 8;
+    while (size < 2 * static_cast<std::size_t>(source.GetStrokeCount()))
+        size *= 2;
+    m_slots.resize(size);
+    if (source.GetDrawing() == &store &&
+        kWalkShare * static_cast<std::size_t>(source.GetStrokeCount()) >= store.m_pathStore.size())
+        PlaceInStoreOrder(source);
+}
+
+GR_VectorDrawingObj::MovedPaths::~MovedPaths()
+{
+    // Two sources may have one copy (curves straightened alike): each entry is removed once.
+    std::vector<PathStore::iterator> untaken;
+    for (const Slot& slot : m_slots) {
+        if (slot.source && slot.entry->second.empty())
+            untaken.push_back(slot.entry);
+    }
+    auto byNode = [](PathStore::iterator a, PathStore::iterator b) {
+        return std::less<const PathStore::value_type*>()(&*a, &*b);
+    };
+    std::sort(untaken.begin(), untaken.end(), byNode);
+    untaken.erase(std::unique(untaken.begin(), untaken.end()), untaken.end());
+    for (PathStore::iterator entry : untaken)
+        m_store.m_pathStore.erase(entry);
+}
+
+GR_BezierPath2d GR_VectorDrawingObj::MovedPaths::Moved(const GR_BezierPath2d& source) const
+{
+    // What Insert makes of the moved copy: its points are these grid points once snapped.
+    GR_BezierPath2d moved(source);
+    for (unsigned i = 0, count = moved.GetNumPoints(); i < count; ++i) {
+        const GR_Point2d point = moved.GetPoint(i);
+        moved.SetPoint(i, GR_Point2d(point.x + m_step.x, point.y + m_step.y));
+    }
+    // A polyline is straight and compact already.
+    if (moved.GetUniformDegree() != 1) {
+        moved.Straighten();
+        moved.OptimizeMemory();
+    }
+    return moved;
+}
+
+void GR_VectorDrawingObj::MovedPaths::PlaceInStoreOrder(const GR_Layer& source)
+{
+    PathStore& paths = m_store.m_pathStore;
+    const auto less = paths.key_comp();
+    // The place of the next copy: at or after the one before, its copies coming in ascending order.
+    auto next = paths.end();
+    bool searched = false;
+    for (auto entry = paths.begin(); entry != paths.end(); ++entry) {
+        // A copy placed ahead of the walk holds no stroke of the layer, and is passed.
+        if (!HoldsStrokeOf(entry->second, source))
+            continue;
+        GR_BezierPath2d moved = Moved(entry->first);
+        int steps = 0;
+        while (searched && next != paths.end() && less(next->first, moved) && steps++ < kWalkSteps)
+            ++next;
+        if (!searched || (next != paths.end() && less(next->first, moved))) {
+            next = paths.lower_bound(moved);
+            searched = true;
+        }
+        // emplace_hint looks the path up from the root when the place is not right before the hint (a straightened
+        // curve may move a copy out of order) and gives the entry of an equal path when there is one.
+        const auto placed =
+            paths.emplace_hint(next, std::piecewise_construct, std::forward_as_tuple(std::move(moved)), std::tuple<>());
+        Add(&entry->first, placed);
+        next = std::next(placed);
+    }
+}
+
+std::size_t GR_VectorDrawingObj::MovedPaths::SlotOf(const GR_BezierPath2d* source) const
+{
+    return static_cast<std::size_t>(GR_MixAddress(source) >> 32) & (m_slots.size() - 1);
+}
+
+void GR_VectorDrawingObj::MovedPaths::Add(const GR_BezierPath2d* source, PathStore::iterator entry)
+{
+    if (2 * (m_used + 1) > m_slots.size()) {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        m_used = 0;
+        for (const Slot& slot : old) {
+            if (slot.source)
+                Add(slot.source, slot.entry);
+        }
+    }
+    std::size_t slot = SlotOf(source);
+    while (m_slots[slot].source && m_slots[slot].source != source)
+        slot = (slot + 1) & (m_slots.size() - 1);
+    if (!m_slots[slot].source)
+        ++m_used;
+    m_slots[slot] = Slot{source, entry};
+}
+
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::MovedPaths::EntryFor(const GR_BezierPath2d& source)
+{
+    for (std::size_t slot = SlotOf(&source); m_slots[slot].source; slot = (slot + 1) & (m_slots.size() - 1)) {
+        if (m_slots[slot].source == &source)
+            return m_slots[slot].entry;
+    }
+    const auto entry = m_store.FindOrAddMoving(Moved(source));
+    Add(&source, entry);
+    return entry;
 }
 
 void GR_VectorDrawingObj::Move(GR_VectorStroke* stroke)

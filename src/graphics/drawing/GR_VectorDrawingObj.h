@@ -82,6 +82,39 @@ public:
         std::vector<Slot> m_slots;
     };
 
+    // The entries of the moved copies of one layer's paths, each path moved by one grid step (a translation by a
+    // multiple of the 1/1024 grid that keeps every point a single-precision grid point). A translation keeps the
+    // order of shapes, so the copies of a layer holding a good share of the store are placed in one walk of the store
+    // in its order, each from the place of the one before, instead of a descent of the store each; the copies of
+    // other paths are placed as they are asked for. An entry no stroke took is removed with the table.
+    class MovedPaths
+    {
+    public:
+        MovedPaths(GR_VectorDrawingObj& store, const GR_Layer& source, const GR_Point2d& step);
+        ~MovedPaths();
+        MovedPaths(const MovedPaths&) = delete;
+        MovedPaths& operator=(const MovedPaths&) = delete;
+
+    private:
+        friend class GR_VectorDrawingObj;
+        struct Slot
+        {
+            const GR_BezierPath2d* source = nullptr;
+            PathStore::iterator entry;
+        };
+        // The entry of the source path's moved copy, placed now when missing.
+        PathStore::iterator EntryFor(const GR_BezierPath2d& source);
+        GR_BezierPath2d Moved(const GR_BezierPath2d& source) const;
+        void PlaceInStoreOrder(const GR_Layer& source);
+        std::size_t SlotOf(const GR_BezierPath2d* source) const;
+        void Add(const GR_BezierPath2d* source, PathStore::iterator entry);
+
+        GR_VectorDrawingObj& m_store;
+        GR_Point2d m_step;
+        std::vector<Slot> m_slots;
+        std::size_t m_used = 0;
+    };
+
     // No pivot, no trees, an empty path store, no self-merge mark.
     GR_VectorDrawingObj();
     ~GR_VectorDrawingObj() override;
@@ -153,6 +186,9 @@ public:
     // A stroke given a copy must live as long as the copies are used: the table would still name the entry that its
     // last stroke took away.
     void Copy(GR_VectorStroke* stroke, const GR_VectorStroke* source, PathCopies* copies = nullptr);
+    // Gives a new stroke the stored path of a stroke of the moved layer, moved: the entry Insert would give it for
+    // that path's moved copy (its points on the grid already, straightened and compacted as Insert does).
+    void InsertMoved(GR_VectorStroke* stroke, const GR_VectorStroke& source, MovedPaths& moved);
     // Moves a stroke's path entry into this store when it is held by another drawing's store.
     void Move(GR_VectorStroke* stroke);
     // Removes a stroke from its entry; the entry and its path go when no stroke is left.
@@ -196,6 +232,10 @@ private:
     PathStore::iterator FindOrAddPath(const GR_BezierPath2d& path);
     // The entry copying an entry of the copies' source store, added when missing.
     PathStore::iterator CopyEntry(PathStore::const_iterator sourceEntry, PathCopies& copies);
+    // The entry of the path's shape, added with the path when missing.
+    PathStore::iterator FindOrAddMoving(GR_BezierPath2d&& path);
+    // Points the stroke at the entry and adds it to the entry's group, leaving the entry it held.
+    void Join(GR_VectorStroke* stroke, PathStore::iterator entry);
     // Removes the stroke from the entry it holds in this store; drops the entry when it empties.
     void LeaveEntry(GR_VectorStroke* stroke);
 

@@ -62,6 +62,22 @@ GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStrok
     }
 }
 
+GR_VectorStroke::GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& source,
+                                 GR_VectorDrawingObj::MovedPaths& moved, GR_Layer* layer)
+    : m_serial(GR_CreationSerial::Next()), m_flags(NewMark), m_endFlags(EndFlagsOf(data)), m_currentLayer(layer),
+      m_destinationLayer(layer), m_color{data.m_color[0], data.m_color[1]}, m_lineStyle(data.m_lineStyle)
+{
+    DrawingOf(layer).InsertMoved(this, source, moved);
+    // A polyline's tangents are differences of its points, which a move by whole grid steps leaves exactly as they
+    // were.
+    if (GetPath().GetUniformDegree() == 1 && source.GetPath().GetUniformDegree() == 1) {
+        std::copy_n(source.m_startTangent, 2, m_startTangent);
+        std::copy_n(source.m_endTangent, 2, m_endTangent);
+    } else {
+        ComputeTangents();
+    }
+}
+
 GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
     : UT_List<GR_VectorStroke*>::Node(other), m_serial(GR_CreationSerial::Next()), m_flags(other.m_flags),
       m_endFlags(other.m_endFlags), m_currentLayer(other.m_currentLayer),

@@ -55,6 +55,10 @@ public:
     // from the copies it made of the store holding that path).
     GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& shapeOf, GR_Layer* layer,
                     GR_VectorDrawingObj::PathCopies* copies = nullptr);
+    // A new stroke for the layer as the first form makes it from a moved copy of the source stroke, taking the copy's
+    // path from the moved paths (the source's stored path moved by their grid step) instead of the data's.
+    GR_VectorStroke(const GR_StrokeData& data, const GR_VectorStroke& source, GR_VectorDrawingObj::MovedPaths& moved,
+                    GR_Layer* layer);
     // A copy sharing the other stroke's path, bound for the same layers, with the same flags, colours and style; in
     // no list or ring.
     GR_VectorStroke(const GR_VectorStroke& other);

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -269,4 +270,60 @@ TEST_F(DT_RepositionAllDrawingToolTest, TextLayersOfEveryDrawingMoveWithThem)
     ASSERT_TRUE(Undo());
     EXPECT_NEAR(TextLeftAt(0), before0, 1e-3);
     EXPECT_NEAR(TextLeftAt(2), before2, 1e-3);
+}
+
+// A seeded run of nudges in every direction, undone and redone at random: every undo and redo gives back, byte for
+// byte, both drawings of the level as they stood at that point of the run.
+TEST_F(DT_RepositionAllDrawingToolTest, ASeededRunOfNudgesUndoneAndRedoneGivesBackEachState)
+{
+    GoTo(Ink(), 0);
+    GR_BezierPath2d across;
+    across.Append(Model(10, 30), true);
+    across.Append(Model(70, 40), true);
+    GR_BezierPath2d down;
+    down.Append(Model(35, 5), true);
+    down.Append(Model(40, 70), true);
+    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {across, down}), nullptr);
+    constexpr int version = CPersistentStore::kCurrentFileVersion;
+    auto level = [&] {
+        std::vector<Bytes> drawings;
+        for (int frame : {0, 2}) {
+            GoTo(Ink(), frame);
+            drawings.push_back(DrawingTestSupport::Written(*CurrentVectorDrawing(), version));
+        }
+        return drawings;
+    };
+    // The states of the run's history: after each nudge still in it; the current one at `at`.
+    std::vector<std::vector<Bytes>> states{level()};
+    std::size_t at = 0;
+    std::mt19937 random(179);
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+    for (int step = 0; step < 60; ++step) {
+        const unsigned action = random() % 4;
+        if (action == 2 && at > 0) {
+            ASSERT_TRUE(Undo());
+            --at;
+        } else if (action == 3 && at + 1 < states.size()) {
+            ASSERT_TRUE(Project().GetUndoRedoManager()->Redo());
+            ++at;
+        } else {
+            const Qt::Key key = keys[random() % 4];
+            const std::size_t entries = UndoCount();
+            GoTo(Ink(), 0);
+            PressKey(key);
+            ReleaseKey(key);
+            ASSERT_EQ(UndoCount(), entries + 1);
+            states.resize(at + 1);
+            states.push_back(level());
+            ++at;
+            EXPECT_NE(states[at], states[at - 1]) << "step " << step;
+            continue;
+        }
+        EXPECT_EQ(level(), states[at]) << "step " << step;
+    }
+    while (at > 0) {
+        ASSERT_TRUE(Undo());
+        --at;
+    }
+    EXPECT_EQ(level(), states.front());
 }

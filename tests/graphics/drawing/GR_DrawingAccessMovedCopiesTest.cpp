@@ -80,12 +80,14 @@ public:
 
     // Full: every copy inserted the plain way. Shortcut: as the select tool's release puts them, as planar inserts
     // where the access finds it may. Held: the same with the copies held by value, as the reposition-all tool puts
-    // them. Forced: as planar inserts whatever the move and the source.
+    // them. Layer: as the copies of the whole source layer given by their attributes alone, as the reposition-all tool
+    // puts them now. Forced: as planar inserts whatever the move and the source.
     enum Way
     {
         Full,
         Shortcut,
         Held,
+        Layer,
         Forced
     };
     using Scene = void (*)(MovedCopies& copies, GR_Layer* source);
@@ -116,6 +118,8 @@ public:
             m_tookShortcut = m_access.InsertMovedCopies(copies, m_copies, *source, matrix);
         else if (way == Held)
             m_tookShortcut = m_access.InsertMovedCopies(ByValue(copies), m_copies, *source, matrix);
+        else if (way == Layer)
+            m_tookShortcut = m_access.InsertMovedLayer(Attributes(copies), m_copies, *source, matrix);
         else
             m_access.Insert(copies, m_copies);
         m_access.EndOperations(true);
@@ -132,6 +136,14 @@ public:
         }
         copies.clear();
         return held;
+    }
+    // The copies by value without their paths; the vector given is emptied.
+    static std::vector<GR_StrokeData> Attributes(std::vector<GR_StrokeData*>& copies)
+    {
+        std::vector<GR_StrokeData> attributes = ByValue(copies);
+        for (GR_StrokeData& copy : attributes)
+            copy.m_path = GR_BezierPath2d();
+        return attributes;
     }
     bool SourceWasChecked() const { return m_sourceChecked; }
     // The layer of the copies, known to be planar once the bracket closed.
@@ -211,6 +223,27 @@ void NearMiss(MovedCopies& copies, GR_Layer* source)
     copies.Add(source, MovedCopies::Line(start, {start.x - 10, start.y + 2.5}));
 }
 
+// Lines far from the origin, where single precision spaces its values an eighth of a grid step apart: a move off the
+// grid step by nearly half a step rounds some moved points there onto the next grid point.
+void FarOut(MovedCopies& copies, GR_Layer* source)
+{
+    copies.Add(source, MovedCopies::Line({3000, 3000}, {3010.5, 3000}));
+    copies.Add(source, MovedCopies::Line({3005, 2995}, {3005, 3005.25}));
+    copies.Add(source, MovedCopies::Line({3000, 3000 + GR_Grid::Step}, {2990, 3001}));
+}
+
+// A few strokes in a drawing of many: their moved paths are looked up one by one rather than in a walk of the store.
+// Copies moved onto the other layer's paths share those.
+void FewAmongMany(MovedCopies& copies, GR_Layer* source)
+{
+    GR_Layer* many = DrawingTestSupport::AddLayerOnTop(*source->GetDrawing());
+    for (int i = 0; i < 40; ++i)
+        copies.Add(many, MovedCopies::Line({200.0 + 5 * i, 300}, {202.0 + 5 * i, 310}));
+    copies.Add(source, MovedCopies::Line({180, 300}, {182, 310}));
+    copies.Add(source, MovedCopies::Line({100, 0}, {140, 1}));
+    copies.Add(source, MovedCopies::Line({100, 0}, {140, 1.5}));
+}
+
 // Two lines crossing with no cut: a layer that is not planar, as a file written by another program may hold it.
 void UncutCrossing(MovedCopies& copies, GR_Layer* source)
 {
@@ -245,6 +278,15 @@ TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeav
     const std::string copiedHeld = held.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Held, c.eachTwice);
     ExpectAlike(held, full, copiedHeld, searched);
     EXPECT_EQ(held.TookShortcut(), c.shortcut);
+    // The whole layer by its attributes: one copy a stroke.
+    if (!c.eachTwice) {
+        MovedCopies layer(m_context, m_palettes);
+        const std::string copiedLayer = layer.CopyAndDescribe(c.scene, c.matrix, MovedCopies::Layer);
+        ExpectAlike(layer, full, copiedLayer, searched);
+        EXPECT_EQ(layer.TookShortcut(), c.shortcut);
+        EXPECT_TRUE(layer.InvariantsHold());
+        EXPECT_TRUE(layer.CopiesChecked());
+    }
     EXPECT_TRUE(full.InvariantsHold());
     EXPECT_TRUE(shortcut.InvariantsHold());
     EXPECT_TRUE(shortcut.SourceWasChecked());
@@ -260,22 +302,29 @@ TEST_P(DrawingAccessMovedCopiesTest, CopiesOfAGridMoveComeOutAsTheFullSearchLeav
 // searched in full either way.
 INSTANTIATE_TEST_SUITE_P(
     Moves, DrawingAccessMovedCopiesTest,
-    ::testing::Values(MoveCase{"WholeUnits", GridLines, MoveBy(20, 0), true},
-                      MoveCase{"GridSteps", GridLines, MoveBy(3 * GR_Grid::Step, -7 * GR_Grid::Step), true},
-                      MoveCase{"Fractional", GridLines, MoveBy(3.3, -0.7), true},
-                      MoveCase{"HalfAGridStep", GridLines, MoveBy(GR_Grid::Step / 2, 2.5), true},
-                      MoveCase{"LessThanAGridStep", GridLines, MoveBy(GR_Grid::Step / 4, 0), true},
-                      MoveCase{"OverlappingTheSources", GridLines, MoveBy(5, 5), true},
-                      MoveCase{"FarAway", GridLines, MoveBy(-1000.25, 2000.125), true},
-                      MoveCase{"BeyondTheExactExtent", GridLines, MoveBy(5000, 0), false},
-                      MoveCase{"Rotated", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
-                      MoveCase{"QuarterTurn", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
-                      MoveCase{"Scaled", GridLines, GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false},
-                      MoveCase{"CurvesCutByALine", GridLinesAndCircle, MoveBy(20, 0), true},
-                      MoveCase{"CurvesOnTheirSources", GridLinesAndCircle, MoveBy(0, 0), true},
-                      MoveCase{"NearMissRoundedPointByPoint", NearMiss, MoveBy(3.3, -0.7), true},
-                      MoveCase{"NearMissWholeUnits", NearMiss, MoveBy(20, 0), true},
-                      MoveCase{"EachCopiedTwice", GridLines, MoveBy(20, 0), true, true}),
+    ::testing::Values(
+        MoveCase{"WholeUnits", GridLines, MoveBy(20, 0), true},
+        MoveCase{"GridSteps", GridLines, MoveBy(3 * GR_Grid::Step, -7 * GR_Grid::Step), true},
+        MoveCase{"Fractional", GridLines, MoveBy(3.3, -0.7), true},
+        MoveCase{"HalfAGridStep", GridLines, MoveBy(GR_Grid::Step / 2, 2.5), true},
+        MoveCase{"LessThanAGridStep", GridLines, MoveBy(GR_Grid::Step / 4, 0), true},
+        MoveCase{"OverlappingTheSources", GridLines, MoveBy(5, 5), true},
+        MoveCase{"FarAway", GridLines, MoveBy(-1000.25, 2000.125), true},
+        MoveCase{"BeyondTheExactExtent", GridLines, MoveBy(5000, 0), false},
+        MoveCase{"Rotated", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 7), false},
+        MoveCase{"QuarterTurn", GridLines, GR_Matrix2x3::CreateRotate(std::numbers::pi / 2), false},
+        MoveCase{"Scaled", GridLines, GR_Matrix2x3::CreateScale(GR_Vector2d(2, 2)), false},
+        MoveCase{"CurvesCutByALine", GridLinesAndCircle, MoveBy(20, 0), true},
+        MoveCase{"CurvesOnTheirSources", GridLinesAndCircle, MoveBy(0, 0), true},
+        MoveCase{"NearMissRoundedPointByPoint", NearMiss, MoveBy(3.3, -0.7), true},
+        MoveCase{"NearMissWholeUnits", NearMiss, MoveBy(20, 0), true},
+        MoveCase{"EachCopiedTwice", GridLines, MoveBy(20, 0), true, true},
+        MoveCase{"FewAmongMany", FewAmongMany, MoveBy(20, 0), true},
+        MoveCase{"FewAmongManyFractional", FewAmongMany, MoveBy(-4.9, 0.3), true},
+        MoveCase{"NearlyHalfAGridStep", GridLines, MoveBy(0.45 * GR_Grid::Step, -0.45 * GR_Grid::Step), true},
+        MoveCase{"FarOutWholeUnits", FarOut, MoveBy(20, -3), true},
+        MoveCase{"FarOutNearlyHalfAGridStep", FarOut, MoveBy(1 + 0.45 * GR_Grid::Step, -0.45 * GR_Grid::Step), false},
+        MoveCase{"FarOutPastTheExactExtent", FarOut, MoveBy(1100.5, 0), false}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 // A layer holding an uncut crossing (as a file written elsewhere may) is not known to be planar: a grid move of it
