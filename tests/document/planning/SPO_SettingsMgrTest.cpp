@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<SPO_SettingsMgr> m_manager;
 };
 
-class Recorder : public SPO_SettingsObserverInterface
+class SettingsRecorder : public SPO_SettingsObserverInterface
 {
 public:
     void OnUpdateSPSettings(const SPO_SettingsUpdateData& data) override { m_codes.push_back(data.m_code); }
@@ -129,7 +129,7 @@ TEST_F(SettingsManager, OneSettingsObjectForEveryScene)
 
 TEST_F(SettingsManager, SettersStoreWithoutTellingObserversWhoHearOnlyWhatIsSent)
 {
-    Recorder recorder;
+    SettingsRecorder recorder;
     Settings().AttachObserver(&recorder);
     Settings().SetDisplayPivotPath(true);
     Settings().SetDisplayFOVMode(2);

@@ -6,6 +6,7 @@
 #include "foundation/persist/CPersistentObjBase.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/persist/PersistTestBytes.h"
 #include "graphics/bitmap/BM_Bitmap.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/canvas/VS_Framework.h"
@@ -15,16 +16,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (Bytes const& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 inline Bytes Le32(std::uint32_t value)
 {

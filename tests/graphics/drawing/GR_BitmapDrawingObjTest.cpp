@@ -23,7 +23,7 @@ BM_QDTBitmap* Picture(unsigned width, unsigned height)
     return new BM_QDTBitmap(new BM_PixelMap<BM_PixelRgb24>(width, height));
 }
 
-Bytes Written(const GR_DrawingObj& drawing, int version = 53)
+Bytes WrittenBitmap(const GR_DrawingObj& drawing, int version = 53)
 {
     DB_MemFile stream;
     CPersistentStore store(stream, true);
@@ -126,20 +126,20 @@ TEST(GR_BitmapDrawingObj, DrawHandsThePictureToTheRenderer)
 
 TEST(GR_BitmapDrawingObj, RecordWithoutPictureIsOneZeroByte)
 {
-    EXPECT_EQ(Written(GR_BitmapDrawingObj()), Bytes{0});
+    EXPECT_EQ(WrittenBitmap(GR_BitmapDrawingObj()), Bytes{0});
 }
 
 TEST(GR_BitmapDrawingObj, RecordReadsBackTheSamePicture)
 {
     const GR_BitmapDrawingObj drawing(Picture(3, 2));
-    const Bytes bytes = Written(drawing);
+    const Bytes bytes = WrittenBitmap(drawing);
     ASSERT_EQ(bytes[0], 1);
     GR_BitmapDrawingObj copy;
     ReadInto(copy, bytes);
     ASSERT_NE(copy.GetBitmap(), nullptr);
     EXPECT_EQ(copy.GetBitmap()->GetWidth(), 3u);
     EXPECT_EQ(copy.GetBitmap()->GetHeight(), 2u);
-    EXPECT_EQ(Written(copy), bytes);
+    EXPECT_EQ(WrittenBitmap(copy), bytes);
 }
 
 TEST(GR_BitmapDrawingObj, OldFilesCarryAnIgnoredFieldInFront)
@@ -155,14 +155,14 @@ TEST(GR_BitmapDrawingObj, LoadRenewsTheStampWithoutMarkingTheDrawingModified)
 {
     GR_BitmapDrawingObj drawing;
     const GR_DrawingObjModif before = drawing.GetModificationStamp();
-    ReadInto(drawing, Written(GR_BitmapDrawingObj(Picture(2, 2))));
+    ReadInto(drawing, WrittenBitmap(GR_BitmapDrawingObj(Picture(2, 2))));
     EXPECT_FALSE(drawing.GetModificationStamp() == before);
     EXPECT_FALSE(drawing.IsDrawingModified());
 }
 
 TEST(GR_BitmapDrawingObj, DamagedRecordThrowsAndKeepsThePicture)
 {
-    const Bytes bytes = Written(GR_BitmapDrawingObj(Picture(5, 3)));
+    const Bytes bytes = WrittenBitmap(GR_BitmapDrawingObj(Picture(5, 3)));
     GR_BitmapDrawingObj drawing(Picture(7, 7));
     const GR_DrawingObjModif stamp = drawing.GetModificationStamp();
     for (std::size_t length = 0; length < bytes.size(); ++length) {

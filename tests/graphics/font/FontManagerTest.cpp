@@ -24,7 +24,7 @@ constexpr char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 constexpr char kDejaVuSansBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr char kFreeSans[] = "/usr/share/fonts/opentype/freefont/FreeSans.otf";
 
-using Records = std::vector<int32_t>;
+using OutlineRecords = std::vector<int32_t>;
 
 // FreeType itself, loading a face the way the font service should: unhinted, 72 points at 72 dots per inch.
 class FreeTypeFace
@@ -48,28 +48,29 @@ public:
                   0);
     }
 
-    Records Outline()
+    OutlineRecords Outline()
     {
-        Records records;
+        OutlineRecords records;
         FT_Outline_Funcs funcs{};
         funcs.move_to = [](const FT_Vector* to, void* user) {
-            static_cast<Records*>(user)->insert(static_cast<Records*>(user)->end(),
-                                                {0, int32_t(to->x), int32_t(to->y)});
+            static_cast<OutlineRecords*>(user)->insert(static_cast<OutlineRecords*>(user)->end(),
+                                                       {0, int32_t(to->x), int32_t(to->y)});
             return 0;
         };
         funcs.line_to = [](const FT_Vector* to, void* user) {
-            static_cast<Records*>(user)->insert(static_cast<Records*>(user)->end(),
-                                                {1, int32_t(to->x), int32_t(to->y)});
+            static_cast<OutlineRecords*>(user)->insert(static_cast<OutlineRecords*>(user)->end(),
+                                                       {1, int32_t(to->x), int32_t(to->y)});
             return 0;
         };
         funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* user) {
-            static_cast<Records*>(user)->insert(static_cast<Records*>(user)->end(),
-                                                {2, int32_t(c->x), int32_t(c->y), int32_t(to->x), int32_t(to->y)});
+            static_cast<OutlineRecords*>(user)->insert(
+                static_cast<OutlineRecords*>(user)->end(),
+                {2, int32_t(c->x), int32_t(c->y), int32_t(to->x), int32_t(to->y)});
             return 0;
         };
         funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-            static_cast<Records*>(user)->insert(
-                static_cast<Records*>(user)->end(),
+            static_cast<OutlineRecords*>(user)->insert(
+                static_cast<OutlineRecords*>(user)->end(),
                 {3, int32_t(c1->x), int32_t(c1->y), int32_t(c2->x), int32_t(c2->y), int32_t(to->x), int32_t(to->y)});
             return 0;
         };
@@ -86,9 +87,9 @@ private:
 };
 
 // The records a walk of the service's outline meets, one after the other.
-Records Walk(FM_const_StrokeIterator begin, const FM_const_StrokeIterator& end)
+OutlineRecords Walk(FM_const_StrokeIterator begin, const FM_const_StrokeIterator& end)
 {
-    Records records;
+    OutlineRecords records;
     while (!(begin == end)) {
         begin.fillBuf(begin.getPosition());
         records.push_back(begin.getKind());
@@ -268,7 +269,7 @@ TEST_F(FontService, OutlinesAreFreeTypesPointForPoint)
             FM_const_StrokeIterator begin;
             FM_const_StrokeIterator end;
             ASSERT_EQ(FontManager::getChar(id, c.style, character, begin, end), 0u);
-            const Records records = Walk(begin, end);
+            const OutlineRecords records = Walk(begin, end);
             EXPECT_EQ(records, reference.Outline());
 
             GR_Box2d box;

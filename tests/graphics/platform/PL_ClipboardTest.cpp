@@ -1,6 +1,7 @@
 #include "graphics/platform/PL_Clipboard.h"
 
 #include "foundation/persist/DB_MemFile.h"
+#include "foundation/persist/PersistTestBytes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-using ClipboardBytes = std::vector<unsigned char>;
-
-ClipboardBytes ContentOf(DB_MemFile const& stream)
-{
-    return ClipboardBytes(stream.GetBuffer(), stream.GetBuffer() + stream.GetLength());
-}
 
 void PutOnClipboard(QString const& mimeType, QByteArray const& bytes)
 {
@@ -35,7 +29,7 @@ protected:
 TEST_F(PL_ClipboardTest, RoundTripGivesBackTheBytesFromTheReadPosition)
 {
     DB_MemFile source;
-    ClipboardBytes const payload = {9, 8, 7, 0, 1, 2, 255};
+    Bytes const payload = {9, 8, 7, 0, 1, 2, 255};
     source.Write("xx", 2);
     source.Write(payload.data(), payload.size());
     char skipped[2];
@@ -51,7 +45,7 @@ TEST_F(PL_ClipboardTest, RoundTripGivesBackTheBytesFromTheReadPosition)
     DB_MemFile target;
     target.Write("a", 1);
     ASSERT_TRUE(PL_Clipboard::GetData(target, UT_String("Cells")));
-    ClipboardBytes expected = {'a'};
+    Bytes expected = {'a'};
     expected.insert(expected.end(), payload.begin(), payload.end());
     EXPECT_EQ(ContentOf(target), expected);
 }
