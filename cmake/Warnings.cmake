@@ -45,10 +45,29 @@ option(QD_PCH "Precompiled Qt headers in builds that are not batched" ON)
 # A batch of the sanitizer build spends about half its time on what every batch repeats (the Qt, standard library and
 # GoogleTest headers and their inline code), so larger batches pay. A target's sources are spread evenly over the
 # fewest batches of at most QD_UNITY_BATCH_MAX sources, so that no batch of a handful of sources pays that share
-# alone; 40 keeps the heaviest test batches under 3 GB of compiler memory. Targets of light sources take larger ones.
-set(QD_UNITY_BATCH_MAX 40 CACHE STRING "Most sources per unity batch")
+# alone. With clang, 80 keeps the heaviest batches near 2 GB of compiler memory (a clean sanitizer build on two cores
+# takes three quarters of the time it takes with batches of 40); GCC needs three times the memory for a batch, so it
+# batches 40, under 3 GB. Targets of light sources take larger ones.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(qd_default_batch 80)
+    set(qd_batch_memory_mb 2500)
+else()
+    set(qd_default_batch 40)
+    set(qd_batch_memory_mb 3500)
+endif()
+set(QD_UNITY_BATCH_MAX ${qd_default_batch} CACHE STRING "Most sources per unity batch")
 if(QD_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-subobject-linkage)
+endif()
+# No more batches compile at once than the machine's memory holds, whatever the number of cores.
+if(QD_UNITY)
+    cmake_host_system_information(RESULT qd_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+    math(EXPR qd_compile_jobs "${qd_memory_mb} / ${qd_batch_memory_mb}")
+    if(qd_compile_jobs LESS 1)
+        set(qd_compile_jobs 1)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY JOB_POOLS qd_compile=${qd_compile_jobs})
+    set(CMAKE_JOB_POOL_COMPILE qd_compile)
 endif()
 
 # Compiles the target's sources in batches when QD_UNITY is on, at most BATCH sources each (QD_UNITY_BATCH_MAX unless
@@ -57,7 +76,8 @@ endif()
 function(qd_use_unity target)
     cmake_parse_arguments(ARG "" "BATCH" "" ${ARGN})
     set(most ${QD_UNITY_BATCH_MAX})
-    if(ARG_BATCH)
+    # A target of light sources may take larger batches, never smaller ones.
+    if(ARG_BATCH AND ARG_BATCH GREATER most)
         set(most ${ARG_BATCH})
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ${QD_UNITY} UNITY_BUILD_BATCH_SIZE ${most})
