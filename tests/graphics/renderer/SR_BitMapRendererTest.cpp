@@ -41,7 +41,7 @@ constexpr int64_t kHalfRed = 14;
 
 // Model (x, y) lands on pixel (x, kBitMapRendererSize - y) at zoom 1: the view matrix carries the whole map, so the
 // picture's aspect needs no help from the projection.
-VS_Matrix ModelToNormalisedDevice(double zoom = 1.0, int width = kBitMapRendererSize, int height = kBitMapRendererSize)
+VS_Matrix ModelToBitMapDevice(double zoom = 1.0, int width = kBitMapRendererSize, int height = kBitMapRendererSize)
 {
     return VS_Matrix::CreateScale(VS_Vector(float(2.0 * zoom / width), float(2.0 * zoom / height), 1.0f)) *
            VS_Matrix::CreateTranslate(VS_Vector(-1.0f, -1.0f, 0.0f));
@@ -60,7 +60,7 @@ protected:
         m_canvas.SetBackground(VS_RGBA(255, 255, 255, 255));
         m_ops.AttachPalettes(&m_palettes);
         m_ops.SetWindowCoord(UT_Rect(0, 0, kBitMapRendererSize, kBitMapRendererSize));
-        m_ops.SetViewMatrix(ModelToNormalisedDevice());
+        m_ops.SetViewMatrix(ModelToBitMapDevice());
         m_ops.SetVisualCanvas(&m_canvas);
     }
     void TearDown() override { m_ops.SetVisualCanvas(nullptr); }
@@ -203,7 +203,7 @@ TEST_F(SoftwareRendererTest, HairlineStaysOnePixelWideAtAnyZoom)
     AddStroke(*layer,
               MakeStrokeData(MakePolylinePath({{5, 24.5}, {45, 24.5}}), {}, {}, MakeHairLine(kBitMapRendererBlue)));
     for (double zoom : {1.0, 2.0}) {
-        m_ops.SetViewMatrix(ModelToNormalisedDevice(zoom));
+        m_ops.SetViewMatrix(ModelToBitMapDevice(zoom));
         Render();
         const int column = int(25 * zoom);
         double ink = 0;
@@ -219,7 +219,7 @@ TEST_F(SoftwareRendererTest, ThickLineScalesWithTheLayerWhileAHairlineDoesNot)
     AddStroke(*layer,
               MakeStrokeData(MakePolylinePath({{5, 20}, {45, 20}}), {}, {}, MakeThickLine(kBitMapRendererBlue, 2.0f)));
     for (double zoom : {1.0, 2.0}) {
-        m_ops.SetViewMatrix(ModelToNormalisedDevice(zoom));
+        m_ops.SetViewMatrix(ModelToBitMapDevice(zoom));
         Render();
         const int column = int(25 * zoom);
         double ink = 0;
@@ -326,7 +326,7 @@ TEST(SoftwareRenderer, WrittenAlphaClearsUncoveredPixelsOfDrawnRowsOnly)
     canvas.SetBackground(VS_RGBA(10, 20, 30, 255));
     ops.AttachPalettes(&palettes);
     ops.SetWindowCoord(UT_Rect(0, 0, kBitMapRendererSize, kBitMapRendererSize));
-    ops.SetViewMatrix(ModelToNormalisedDevice());
+    ops.SetViewMatrix(ModelToBitMapDevice());
     ops.SetVisualCanvas(&canvas);
     GR_VectorDrawingObj drawing;
     AddStroke(*AddLayerOnTop(drawing),
