@@ -70,6 +70,18 @@ protected:
             .GetCurrentDrawingAccess();
     }
 
+    // A line across and a line down that cross once.
+    std::vector<GR_BezierPath2d> CrossingLines()
+    {
+        GR_BezierPath2d across;
+        across.Append(Model(10, 30), true);
+        across.Append(Model(70, 40), true);
+        GR_BezierPath2d down;
+        down.Append(Model(35, 5), true);
+        down.Append(Model(40, 70), true);
+        return {across, down};
+    }
+
     void AddSquareAt(int frame, QPoint a, QPoint b)
     {
         GoTo(Ink(), frame);
@@ -157,13 +169,7 @@ void RepositionAllTheFullWay(CGraphicOps& ops, GR_VectorDrawingObj& drawing, con
 TEST_F(DT_RepositionAllDrawingToolTest, ANudgeLeavesTheDrawingAsTheFullSearchDoes)
 {
     GoTo(Ink(), 0);
-    GR_BezierPath2d across;
-    across.Append(Model(10, 30), true);
-    across.Append(Model(70, 40), true);
-    GR_BezierPath2d down;
-    down.Append(Model(35, 5), true);
-    down.Append(Model(40, 70), true);
-    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {across, down}), nullptr);
+    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), CrossingLines()), nullptr);
     constexpr int version = CPersistentStore::kCurrentFileVersion;
     GR_VectorDrawingObj reference;
     DrawingTestSupport::ReadInto(reference, DrawingTestSupport::Written(*CurrentVectorDrawing(), version), version);
@@ -277,13 +283,7 @@ TEST_F(DT_RepositionAllDrawingToolTest, TextLayersOfEveryDrawingMoveWithThem)
 TEST_F(DT_RepositionAllDrawingToolTest, ASeededRunOfNudgesUndoneAndRedoneGivesBackEachState)
 {
     GoTo(Ink(), 0);
-    GR_BezierPath2d across;
-    across.Append(Model(10, 30), true);
-    across.Append(Model(70, 40), true);
-    GR_BezierPath2d down;
-    down.Append(Model(35, 5), true);
-    down.Append(Model(40, 70), true);
-    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {across, down}), nullptr);
+    ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), CrossingLines()), nullptr);
     constexpr int version = CPersistentStore::kCurrentFileVersion;
     auto level = [&] {
         std::vector<Bytes> drawings;
