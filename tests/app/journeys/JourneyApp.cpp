@@ -55,22 +55,45 @@ constexpr int kWatchInterval = 50;
 // How long a dialog nobody answers stays before it is dismissed (in watch ticks: three seconds).
 constexpr int kUnansweredTicks = 60;
 constexpr int kStillMilliseconds = 400;
-// How long a grouped tool button is held before its menu opens (the style's own hold is most of a second).
+// How long a journey holds a grouped tool button before its menu opens when it chooses a tool from the menu.
 constexpr int kToolMenuHoldMilliseconds = 60;
 
-// The program's style, with a short hold before a tool button's menu opens: journeys choose grouped tools by
-// pressing and holding as a user does, and wait for the menu to open by itself. The release of a plain click still
-// comes before the event loop can run the hold's timer.
+// The program's style, with a short hold before a tool button's menu opens while a journey presses and holds the
+// button to choose from its menu, as a user does (the style's own hold is most of a second, and the journey waits
+// for the menu to open by itself). Every other press keeps the style's hold, so that a click is never taken for a
+// hold by a machine too loaded to deliver its release in time.
 class JourneyStyle : public UI_QuenDalaStyle
 {
 public:
     int styleHint(StyleHint hint, QStyleOption const* option, QWidget const* widget,
                   QStyleHintReturn* returned) const override
     {
-        if (hint == SH_ToolButton_PopupDelay)
+        if (hint == SH_ToolButton_PopupDelay && s_briefHold && widget == s_briefHold)
             return kToolMenuHoldMilliseconds;
         return UI_QuenDalaStyle::styleHint(hint, option, widget, returned);
     }
+
+    // The button takes the short hold until the object goes; a tool button reads its hold when told its style changed.
+    class BriefHold
+    {
+    public:
+        explicit BriefHold(QWidget* button) : m_button(button) { Tell(button); }
+        ~BriefHold() { Tell(nullptr); }
+        BriefHold(BriefHold const&) = delete;
+        BriefHold& operator=(BriefHold const&) = delete;
+
+    private:
+        void Tell(QWidget const* holder)
+        {
+            s_briefHold = holder;
+            QEvent styleChange(QEvent::StyleChange);
+            QCoreApplication::sendEvent(m_button, &styleChange);
+        }
+        QWidget* m_button;
+    };
+
+private:
+    static inline QWidget const* s_briefHold = nullptr;
 };
 
 enum MouseKind
@@ -514,9 +537,13 @@ void JourneyApp::ChooseTool(char const* action)
         picked = true;
     });
     pick.start();
-    Mouse(button, kMove, button->rect().center(), Qt::NoButton, Qt::NoModifier);
-    Mouse(button, kPress, button->rect().center(), Qt::LeftButton, Qt::NoModifier);
-    bool const menuDone = Settle([&] { return picked && !qobject_cast<QMenu*>(QApplication::activePopupWidget()); });
+    bool menuDone = false;
+    {
+        JourneyStyle::BriefHold const hold(button);
+        Mouse(button, kMove, button->rect().center(), Qt::NoButton, Qt::NoModifier);
+        Mouse(button, kPress, button->rect().center(), Qt::LeftButton, Qt::NoModifier);
+        menuDone = Settle([&] { return picked && !qobject_cast<QMenu*>(QApplication::activePopupWidget()); });
+    }
     pick.stop();
     if (!released) {
         // The menu never opened: the button is let go where it was pressed.
