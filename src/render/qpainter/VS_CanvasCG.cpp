@@ -1,4 +1,5 @@
 #include "render/qpainter/VS_CanvasCG.h"
+#include "render/qpainter/VS_TiledFill.h"
 
 #include "foundation/preferences/PR_Preferences.h"
 #include "graphics/canvas/VS_CanvasCode.h"
@@ -813,7 +814,7 @@ void VS_CanvasCG::FillPathImpl()
         const QRectF bounds = m_path->controlPointRect();
         if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0)) {
             KeepRowsUnder(bounds, 1.0);
-            m_context->fillPath(*m_path, color);
+            VS_TiledFill::Fill(*m_context, *m_path, color);
         }
     }
     m_path.reset();

@@ -1,0 +1,285 @@
+#include "render/qpainter/VS_TiledFill.h"
+
+#include <QColor>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRect>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Beyond this the painter clips a path's outline to its coordinate limits before rasterizing it, and a tile's
+// contours would be clipped otherwise than the whole path's.
+constexpr qreal kDeviceLimit = 16384;
+// A contour reaching within this many pixels of a tile may change its pixels.
+constexpr int kReach = 1;
+// How far beyond its tile the rectangle standing for a contour around it lies.
+constexpr int kAroundMargin = 4;
+// A large contour of more points than this is taken whole into every tile it comes near: finding the tiles it
+// winds around would cost more than it saves.
+constexpr int kMaxAroundPoints = 4096;
+
+struct Box
+{
+    qreal left = 0;
+    qreal top = 0;
+    qreal right = 0;
+    qreal bottom = 0;
+
+    void Add(const QPointF& p)
+    {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    bool Meets(const QRect& tile, int reach) const
+    {
+        return right >= tile.left() - reach && left < tile.right() + 1 + reach && bottom >= tile.top() - reach &&
+               top < tile.bottom() + 1 + reach;
+    }
+};
+
+struct Contour
+{
+    int first = 0;
+    int end = 0;
+    Box box;
+    // For a contour larger than a tile: its control points on the device and the box of each piece (a line or a
+    // curve with its control points), the last closing it.
+    std::vector<QPointF> points;
+    std::vector<Box> pieces;
+    // Of each tile, whether a piece comes near it; empty for a contour always taken whole.
+    std::vector<bool> met;
+};
+
+struct Tiling
+{
+    std::vector<Contour> contours;
+    Box box;
+};
+
+Box BoxAt(const QPointF& p)
+{
+    return {p.x(), p.y(), p.x(), p.y()};
+}
+
+// The path's contours with their boxes on the device; none when a point lies out of the limits.
+Tiling DeviceContours(const QPainterPath& path, const QTransform& toDevice)
+{
+    Tiling tiling;
+    std::vector<Contour>& contours = tiling.contours;
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        const QPointF at = toDevice.map(QPointF(element.x, element.y));
+        if (!(std::abs(at.x()) < kDeviceLimit && std::abs(at.y()) < kDeviceLimit))
+            return {};
+        if (element.isMoveTo() || contours.empty()) {
+            if (!contours.empty())
+                contours.back().end = i;
+            contours.push_back({i, count, BoxAt(at), {}, {}, {}});
+        }
+        contours.back().box.Add(at);
+        if (i == 0)
+            tiling.box = BoxAt(at);
+        tiling.box.Add(at);
+    }
+    return tiling;
+}
+
+// The pieces of a large contour, from its control points: a curve lies within the box of its own.
+void FindPieces(const QPainterPath& path, const QTransform& toDevice, Contour& contour)
+{
+    for (int i = contour.first; i < contour.end; ++i)
+        contour.points.push_back(toDevice.map(QPointF(path.elementAt(i).x, path.elementAt(i).y)));
+    const std::size_t n = contour.points.size();
+    std::size_t from = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const int element = contour.first + int(i);
+        const bool curveData = i < n && path.elementAt(element).type == QPainterPath::CurveToDataElement;
+        if (curveData)
+            continue;
+        // A piece runs from the end of the previous one through this point (the first point closes the last).
+        Box piece = BoxAt(contour.points[from]);
+        for (std::size_t k = from + 1; k <= i; ++k)
+            piece.Add(contour.points[k % n]);
+        contour.pieces.push_back(piece);
+        from = i;
+    }
+}
+
+// The tiles of kTileSide pixels over the device box of a path, with a pixel of reach around it.
+class Grid
+{
+public:
+    explicit Grid(const Box& box)
+        : m_left(int(std::floor(box.left)) - kReach), m_top(int(std::floor(box.top)) - kReach),
+          m_right(int(std::ceil(box.right)) + kReach + 1), m_bottom(int(std::ceil(box.bottom)) + kReach + 1),
+          m_columns((m_right - m_left + VS_TiledFill::kTileSide - 1) / VS_TiledFill::kTileSide),
+          m_rows((m_bottom - m_top + VS_TiledFill::kTileSide - 1) / VS_TiledFill::kTileSide)
+    {
+    }
+
+    int Count() const { return m_columns * m_rows; }
+    QRect Tile(int index) const
+    {
+        const int x = m_left + index % m_columns * VS_TiledFill::kTileSide;
+        const int y = m_top + index / m_columns * VS_TiledFill::kTileSide;
+        return {x, y, std::min(VS_TiledFill::kTileSide, m_right - x), std::min(VS_TiledFill::kTileSide, m_bottom - y)};
+    }
+    // Each tile the box comes within reach of.
+    template <typename Visit>
+    void ForEachTile(const Box& box, int reach, Visit&& visit) const
+    {
+        const int firstColumn = Clamp(Column(box.left - reach - 1), m_columns);
+        const int lastColumn = Clamp(Column(box.right + reach + 1), m_columns);
+        const int firstRow = Clamp(Row(box.top - reach - 1), m_rows);
+        const int lastRow = Clamp(Row(box.bottom + reach + 1), m_rows);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                if (box.Meets(Tile(row * m_columns + column), reach))
+                    visit(row * m_columns + column);
+    }
+
+private:
+    int Column(qreal x) const { return int(std::floor((x - m_left) / VS_TiledFill::kTileSide)); }
+    int Row(qreal y) const { return int(std::floor((y - m_top) / VS_TiledFill::kTileSide)); }
+    static int Clamp(int value, int count) { return std::clamp(value, 0, count - 1); }
+
+    int m_left;
+    int m_top;
+    int m_right;
+    int m_bottom;
+    int m_columns;
+    int m_rows;
+};
+
+// How many times the closed polygon of the points winds around p, counterclockwise on the device positive.
+int WindingAround(const std::vector<QPointF>& points, const QPointF& p)
+{
+    int winding = 0;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF& a = points[i];
+        const QPointF& b = points[(i + 1) % n];
+        const qreal side = (b.x() - a.x()) * (p.y() - a.y()) - (p.x() - a.x()) * (b.y() - a.y());
+        if (a.y() <= p.y()) {
+            if (b.y() > p.y() && side > 0)
+                ++winding;
+        } else if (b.y() <= p.y() && side < 0) {
+            --winding;
+        }
+    }
+    return winding;
+}
+
+void AppendContour(QPainterPath& to, const QPainterPath& from, const Contour& contour)
+{
+    for (int i = contour.first; i < contour.end; ++i) {
+        const QPainterPath::Element& element = from.elementAt(i);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            to.moveTo(element);
+            break;
+        case QPainterPath::LineToElement:
+            to.lineTo(element);
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < contour.end) {
+                to.cubicTo(element, from.elementAt(i + 1), from.elementAt(i + 2));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+}
+
+// A rectangle around the tile, wound as many times and the same way as a contour none of whose pieces comes near
+// it: along every pixel row of the tile it adds the same winding to the left of each pixel.
+void AppendAround(QPainterPath& to, const QTransform& fromDevice, const QRect& tile, int winding)
+{
+    const QRect around = tile.adjusted(-kAroundMargin, -kAroundMargin, kAroundMargin, kAroundMargin);
+    std::vector<QPointF> corners{QPointF(around.left(), around.top()), QPointF(around.right(), around.top()),
+                                 QPointF(around.right(), around.bottom()), QPointF(around.left(), around.bottom())};
+    if ((WindingAround(corners, QRectF(tile).center()) > 0) != (winding > 0))
+        std::reverse(corners.begin(), corners.end());
+    for (int turn = 0; turn < std::abs(winding); ++turn) {
+        to.moveTo(fromDevice.map(corners[0]));
+        for (std::size_t i = 1; i < corners.size(); ++i)
+            to.lineTo(fromDevice.map(corners[i]));
+        to.closeSubpath();
+    }
+}
+
+// The painter's state lets device pixels be clipped exactly: one device pixel to a unit, and a transform that
+// keeps a curve within the box of its control points on the device.
+bool TilesAreExact(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    return device && device->devicePixelRatioF() == 1.0 && painter.combinedTransform().type() <= QTransform::TxShear;
+}
+
+void FillTile(QPainter& painter, const QTransform& toDevice, const QRect& tile, const QPainterPath& part,
+              const QColor& color)
+{
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(tile, Qt::IntersectClip);
+    painter.setWorldTransform(toDevice);
+    painter.fillPath(part, color);
+    painter.restore();
+}
+
+} // namespace
+
+void VS_TiledFill::Fill(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    if (std::size_t(path.elementCount()) < kMinContours || !TilesAreExact(painter)) {
+        painter.fillPath(path, color);
+        return;
+    }
+    const QTransform toDevice = painter.combinedTransform();
+    Tiling tiling = DeviceContours(path, toDevice);
+    if (tiling.contours.size() < kMinContours) {
+        painter.fillPath(path, color);
+        return;
+    }
+    const Grid grid(tiling.box);
+    std::vector<std::vector<int>> members(grid.Count());
+    for (std::size_t c = 0; c < tiling.contours.size(); ++c) {
+        Contour& contour = tiling.contours[c];
+        const bool large = contour.box.right - contour.box.left > kTileSide ||
+                           contour.box.bottom - contour.box.top > kTileSide;
+        if (large && contour.end - contour.first <= kMaxAroundPoints) {
+            FindPieces(path, toDevice, contour);
+            contour.met.assign(grid.Count(), false);
+            for (const Box& piece : contour.pieces)
+                grid.ForEachTile(piece, kAroundMargin, [&](int tile) { contour.met[std::size_t(tile)] = true; });
+        }
+        grid.ForEachTile(contour.box, kReach, [&](int tile) { members[std::size_t(tile)].push_back(int(c)); });
+    }
+    const QTransform fromDevice = toDevice.inverted();
+    for (int t = 0; t < grid.Count(); ++t) {
+        const QRect tile = grid.Tile(t);
+        QPainterPath part;
+        part.setFillRule(path.fillRule());
+        for (int c : members[std::size_t(t)]) {
+            const Contour& contour = tiling.contours[std::size_t(c)];
+            if (contour.met.empty() || contour.met[std::size_t(t)])
+                AppendContour(part, path, contour);
+            else if (const int winding = WindingAround(contour.points, QRectF(tile).center()))
+                AppendAround(part, fromDevice, tile, winding);
+        }
+        if (!part.isEmpty())
+            FillTile(painter, toDevice, tile, part, color);
+    }
+}

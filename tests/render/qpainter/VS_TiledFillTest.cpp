@@ -1,0 +1,166 @@
+#include "render/qpainter/VS_TiledFill.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QTransform>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <random>
+
+namespace {
+
+// A frame with many small holes of lines and curves, some crossing each other, laid at random over it.
+QPainterPath FrameWithHoles(int holes, unsigned seed, bool curvedOutline)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> place(12.0, 388.0);
+    std::uniform_real_distribution<double> size(1.5, 9.0);
+    QPainterPath path;
+    if (curvedOutline) {
+        path.moveTo(5, 150);
+        path.cubicTo(5, -20, 395, -20, 395, 150);
+        path.cubicTo(395, 320, 5, 320, 5, 150);
+    } else {
+        path.addRect(5.25, 5.5, 390.5, 290.25);
+    }
+    // Contours larger than a tile: a ring wound twice, a U whose box holds pixels it does not wind around, and a
+    // curved loop turning the other way.
+    for (int turn = 0; turn < 2; ++turn)
+        path.addEllipse(QPointF(150, 140), 110, 95);
+    path.moveTo(230, 40);
+    path.lineTo(380, 40);
+    path.lineTo(380, 260);
+    path.lineTo(230, 260);
+    path.lineTo(230, 230);
+    path.lineTo(350, 230);
+    path.lineTo(350, 70);
+    path.lineTo(230, 70);
+    path.closeSubpath();
+    path.moveTo(60, 250);
+    path.cubicTo(60, 180, 300, 180, 300, 250);
+    path.cubicTo(300, 290, 60, 290, 60, 250);
+    for (int i = 0; i < holes; ++i) {
+        const double x = place(random);
+        const double y = place(random) * 0.75;
+        const double r = size(random);
+        switch (i % 3) {
+        case 0:
+            path.moveTo(x, y);
+            path.lineTo(x + r, y + r * 0.5);
+            path.lineTo(x + r * 0.25, y + r);
+            path.closeSubpath();
+            break;
+        case 1:
+            path.addEllipse(QPointF(x, y), r, r * 0.6);
+            break;
+        default:
+            // Left open: a fill closes it.
+            path.moveTo(x, y);
+            path.cubicTo(x + r, y - r, x + 2 * r, y + r, x + r * 0.5, y + r * 1.5);
+            break;
+        }
+    }
+    return path;
+}
+
+struct TileCase
+{
+    const char* name;
+    QTransform transform;
+    Qt::FillRule rule;
+    QColor color;
+    bool curvedOutline;
+    // A clip set before the fill, in the painter's coordinates.
+    std::function<void(QPainter&)> clip;
+};
+
+void PrintTo(const TileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QImage Filled(const TileCase& c, const QPainterPath& path, bool tiles)
+{
+    QImage image(420, 330, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(30, 60, 90, 200));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(c.transform);
+    if (c.clip)
+        c.clip(painter);
+    QPainterPath filled = path;
+    filled.setFillRule(c.rule);
+    if (tiles)
+        VS_TiledFill::Fill(painter, filled, c.color);
+    else
+        painter.fillPath(filled, c.color);
+    return image;
+}
+
+class VS_TiledFillTest : public ::testing::TestWithParam<TileCase>
+{
+};
+
+TEST_P(VS_TiledFillTest, TilesGiveThePixelsOfTheWholePath)
+{
+    const TileCase& c = GetParam();
+    const QPainterPath path = FrameWithHoles(1500, 7, c.curvedOutline);
+    const QImage whole = Filled(c, path, false);
+    const QImage tiles = Filled(c, path, true);
+    ASSERT_EQ(whole.size(), tiles.size());
+    // A fill that left the picture as it was would prove nothing.
+    ASSERT_NE(whole, Filled(c, QPainterPath(), false));
+    for (int y = 0; y < whole.height(); ++y) {
+        const auto* wholeRow = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        const auto* tilesRow = reinterpret_cast<const QRgb*>(tiles.constScanLine(y));
+        for (int x = 0; x < whole.width(); ++x)
+            if (wholeRow[x] != tilesRow[x])
+                FAIL() << "at " << x << ", " << y << ": " << std::hex << wholeRow[x] << " against " << tilesRow[x];
+    }
+}
+
+const QColor kHalfRed(200, 20, 20, 128);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VS_TiledFillTest,
+    ::testing::Values(
+        TileCase{"Plain", QTransform(), Qt::WindingFill, QColor(10, 200, 30), false, {}},
+        TileCase{"OddEvenTranslucent", QTransform(), Qt::OddEvenFill, kHalfRed, false, {}},
+        TileCase{"ScaledByAFraction", QTransform::fromTranslate(3.37, -1.61).scale(1.013, 0.977), Qt::WindingFill,
+                  kHalfRed, true, {}},
+        TileCase{"Rotated", QTransform().translate(60, -40).rotate(17.5), Qt::WindingFill, QColor(0, 0, 255), false,
+                  {}},
+        TileCase{"Sheared", QTransform().shear(0.2, 0.05), Qt::OddEvenFill, QColor(0, 120, 255), true, {}},
+        TileCase{"ClippedToARect", QTransform::fromTranslate(0.5, 0.25), Qt::WindingFill, kHalfRed, false,
+                  [](QPainter& p) { p.setClipRect(QRectF(40.5, 30.25, 250, 200)); }},
+        TileCase{"ClippedToARegion", QTransform(), Qt::WindingFill, kHalfRed, true,
+                  [](QPainter& p) { p.setClipRegion(QRegion(20, 20, 100, 250) + QRegion(150, 60, 200, 90)); }},
+        TileCase{"ClippedToAnEllipse", QTransform(), Qt::WindingFill, kHalfRed, false,
+                  [](QPainter& p) {
+                      QPainterPath clip;
+                      clip.addEllipse(QPointF(200, 150), 170, 120);
+                      p.setClipPath(clip);
+                  }}),
+    [](const ::testing::TestParamInfo<TileCase>& info) { return std::string(info.param.name); });
+
+TEST(VS_TiledFill, AFewContoursAndAPerspectiveAreFilledWhole)
+{
+    // Both ways give the same pixels; what matters is that these paths still fill.
+    QTransform perspective;
+    perspective.setMatrix(1, 0, 0.0004, 0, 1, 0.0002, 0, 0, 1);
+    for (const QTransform& transform : {QTransform(), perspective}) {
+        const TileCase c{"", transform, Qt::WindingFill, QColor(10, 200, 30), false, {}};
+        for (int holes : {3, 1500}) {
+            const QPainterPath path = FrameWithHoles(holes, 11, false);
+            EXPECT_EQ(Filled(c, path, false), Filled(c, path, true)) << holes;
+        }
+    }
+}
+
+} // namespace
