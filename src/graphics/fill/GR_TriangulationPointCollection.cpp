@@ -15,8 +15,9 @@ double GR_TriangulationPointCollection::Snap(double value)
     return std::floor(value * 1024.0 + 0.5) / 1024.0;
 }
 
-void GR_TriangulationPointCollection::Clear()
+void GR_TriangulationPointCollection::Clear(Order order)
 {
+    m_order = order;
     m_points.clear();
     m_lastAdded = -1;
     m_head = -1;
@@ -62,12 +63,17 @@ int GR_TriangulationPointCollection::AddPoint(GR_TriangulationPoint& point)
     point.m_previousOnPath = m_lastAdded;
     point.m_nextOnPath = -1;
 
-    const int neighbour = FindInsertionNeighbour(point);
-    const GR_TriangulationPoint& other = (*this)[neighbour];
-    if (IsBefore(other, point) || IsAtSamePosition(other, point))
-        LinkAfter(neighbour, index, point);
-    else
-        LinkBefore(neighbour, index, point);
+    if (m_order == Order::Ascending) {
+        const int neighbour = FindInsertionNeighbour(point);
+        const GR_TriangulationPoint& other = (*this)[neighbour];
+        if (IsBefore(other, point) || IsAtSamePosition(other, point))
+            LinkAfter(neighbour, index, point);
+        else
+            LinkBefore(neighbour, index, point);
+    } else {
+        point.m_previousAscending = -1;
+        point.m_nextAscending = -1;
+    }
 
     if (m_pathStart < index)
         (*this)[index - 1].m_nextOnPath = index;

@@ -20,9 +20,17 @@
 class GR_TriangulationPointCollection
 {
 public:
+    // Paths only keeps each point's links on its path and not the ascending list: for a caller that walks the paths
+    // and triangulates nothing (each insertion into the ascending list walks it, the square of the points in all).
+    enum class Order
+    {
+        Ascending,
+        PathsOnly
+    };
+
     GR_TriangulationPointCollection() = default;
 
-    void Clear();
+    void Clear(Order order = Order::Ascending);
     void BeginPath();
     // Adds a point to the path under construction: snaps its coordinates, fills its links (the argument receives
     // them) and returns its index. A point that repeats the previous point of its path is skipped and 0 returned, so
@@ -71,4 +79,5 @@ private:
     int m_head = -1;
     int m_tail = -1;
     int m_pathStart = 0;
+    Order m_order = Order::Ascending;
 };

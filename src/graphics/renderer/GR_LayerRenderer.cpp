@@ -873,10 +873,11 @@ void GR_LayerRenderer::FeedContourPointsToCollection(const GR_Contour* contour)
         collection.EndPath();
 }
 
-bool GR_LayerRenderer::FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold)
+bool GR_LayerRenderer::FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold,
+                                           GR_TriangulationPointCollection::Order order)
 {
     GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
-    collection.Clear();
+    collection.Clear(order);
     FeedContourPointsToCollection(contour);
     if (collection.Size() <= 2)
         return false;
@@ -892,7 +893,7 @@ void GR_LayerRenderer::DrawContour(CGraphicOps& ops, const GR_Contour* contour, 
     if (!ContourIsInteresting(ops, contour, threshold))
         return;
     m_indexMap.clear();
-    if (!FeedContourAndHoles(ops, contour, threshold))
+    if (!FeedContourAndHoles(ops, contour, threshold, GR_TriangulationPointCollection::Order::Ascending))
         return;
     GR_TriangulationPointCollection& collection = m_triangulator.PointCollection();
     const int fed = collection.Size();
@@ -924,7 +925,8 @@ void GR_LayerRenderer::DrawHighLevelContour(CGraphicOps& ops, const GR_Contour* 
     if (!ContourIsInteresting(ops, contour, threshold))
         return;
     m_indexMap.clear();
-    if (!FeedContourAndHoles(ops, contour, threshold))
+    // The painter fills the rings as they are: nothing is triangulated.
+    if (!FeedContourAndHoles(ops, contour, threshold, GR_TriangulationPointCollection::Order::PathsOnly))
         return;
     VS_CanvasObjBuilder* builder = ops.GetVisualBuilder();
     const GR_Box2d& box = contour->GetBox();

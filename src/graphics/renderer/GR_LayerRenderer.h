@@ -181,7 +181,8 @@ private:
     void KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLayer& recorded) const;
     VS_CanvasObj* BuildKeptLayer(CGraphicOps& ops, const GR_Layer* layer, double threshold);
     // Feeds the contour and its interesting holes; false when the contour itself gave too few points to fill.
-    bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold);
+    bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold,
+                             GR_TriangulationPointCollection::Order order);
     // The colour reference of a contour fill: AddColor and BeginColorRef; answers the fill colour.
     VS_RGBA BeginContourColorRef(CGraphicOps& ops, const GR_Contour* contour);
     // In a large layer, ask for the memory that recording the element kPrefetchStep or more places on will read

@@ -193,4 +193,33 @@ TEST(GR_TriangulationPointCollectionTest, AscendingListStaysSortedForScatteredIn
     }
 }
 
+TEST(GR_TriangulationPointCollectionTest, PathsOnlyKeepsThePointsAndPathLinksOfTheAscendingOrder)
+{
+    // Two rings, one with a repeated point and one coming back to its start.
+    const std::vector<std::vector<std::pair<double, double>>> rings{
+        {{0, 0}, {4.0004, 1}, {4.0004, 1}, {2, 5}},
+        {{1, 1}, {3, 1.5}, {2, 3}, {1, 1}},
+    };
+    GR_TriangulationPointCollection ascending;
+    GR_TriangulationPointCollection pathsOnly;
+    ascending.Clear();
+    pathsOnly.Clear(GR_TriangulationPointCollection::Order::PathsOnly);
+    for (const auto& ring : rings) {
+        AddPath(ascending, ring);
+        AddPath(pathsOnly, ring);
+    }
+    ASSERT_EQ(pathsOnly.Size(), ascending.Size());
+    for (int i = 0; i < ascending.Size(); ++i) {
+        EXPECT_EQ(pathsOnly[i].m_x, ascending[i].m_x) << i;
+        EXPECT_EQ(pathsOnly[i].m_y, ascending[i].m_y) << i;
+        EXPECT_EQ(pathsOnly[i].m_nextOnPath, ascending[i].m_nextOnPath) << i;
+        EXPECT_EQ(pathsOnly[i].m_previousOnPath, ascending[i].m_previousOnPath) << i;
+        EXPECT_EQ(pathsOnly[i].m_nextAscending, -1) << i;
+    }
+    // A later Clear goes back to the ascending order.
+    pathsOnly.Clear();
+    AddPath(pathsOnly, rings[0]);
+    ExpectConsistentOrder(pathsOnly);
+}
+
 } // namespace
