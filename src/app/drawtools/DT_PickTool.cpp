@@ -12,6 +12,9 @@
 #include "graphics/drawing/GR_DrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "render/editor/CCanvas.h"
+#include "render/qpainter/VS_CanvasCG.h"
+
+#include <QRect>
 
 namespace {
 
@@ -31,6 +34,27 @@ CM_ColorId_t PickedColorId(GR_PickableObj* picked)
     return CM_ColorId_t(CM_kNoColorId);
 }
 
+// Limits a painter canvas's drawing to a few pixels around the point while it lives.
+class PickWindow
+{
+public:
+    PickWindow(VS_Canvas* canvas, UT_Point const& point) : m_canvas(dynamic_cast<VS_CanvasCG*>(canvas))
+    {
+        if (m_canvas)
+            m_canvas->LimitDirectDrawingTo(QRect(point.x - 2, point.y - 2, 5, 5));
+    }
+    ~PickWindow()
+    {
+        if (m_canvas)
+            m_canvas->LimitDirectDrawingTo(QRect());
+    }
+    PickWindow(const PickWindow&) = delete;
+    PickWindow& operator=(const PickWindow&) = delete;
+
+private:
+    VS_CanvasCG* m_canvas;
+};
+
 } // namespace
 
 DT_PixelPick::DT_PixelPick(DT_ToolContext& context, GR_DrawingObj* drawing, UT_Point const& point)
@@ -46,6 +70,8 @@ DT_PixelPick::DT_PixelPick(DT_ToolContext& context, GR_DrawingObj* drawing, UT_P
         return;
     m_ops->SetPickingMode(CGraphicOps::DrawingPicking);
     if (drawing) {
+        // Only the pixel under the point is read: what cannot reach it is not drawn.
+        const PickWindow window(context.GetPickingCanvas(), point);
         // The drawing may change the context it draws with; the pass keeps its own.
         CGraphicOps drawOps = *m_ops;
         drawing->Draw(drawOps);

@@ -14,6 +14,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -157,6 +158,11 @@ public:
     // How many recordings the surveys took from their notes.
     std::uint64_t ReplayedRecordingCount() const { return m_replayedRecordings; }
 
+    // A picture drawn outside kept frames only to be read at a few pixels (the pick under the cursor) leaves out
+    // every primitive whose pixels cannot reach the window, as a repair leaves out what cannot reach its damage: the
+    // window's pixels are those of the whole picture, the rest is left as it was. A null window draws everything.
+    void LimitDirectDrawingTo(const QRect& window) { m_directWindow = window; }
+
     // The next kept frame is drawn whole.
     void ForgetKeptFrame() { m_lastPrintsValid = false; }
     // The device pixels the last kept frame drew again; empty when it only laid the picture.
@@ -203,6 +209,8 @@ private:
     bool NotePrint(std::uint64_t hash, const QRect& bounds);
     std::uint64_t StateHash(const QTransform& transform) const;
     QRect DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const;
+    // The same, none when the bounds lie too far out (or are not finite) for a rectangle of the device.
+    static std::optional<QRect> NearDeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach);
     QRect Damage() const;
     // The colours and the line width a recording's primitives set for themselves as they go: a note keeps what its
     // play left of them, and a replay leaves the same.
@@ -298,6 +306,7 @@ private:
     bool m_printsComplete = true;
     int m_repairs = 0;
     QRect m_damage;
+    QRect m_directWindow;
     QRect m_lastDamage;
     std::uint64_t m_clipHash = 0;
     // What each recording played in a survey drew, by its key and the state it was played in.

@@ -293,9 +293,15 @@ std::uint64_t VS_CanvasCG::RecordingStateKey() const
 
 bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach)
 {
-    if (m_pass == Pass::Direct || m_pass == Pass::Done)
-        return m_pass == Pass::Done;
+    if (m_pass == Pass::Done)
+        return true;
     const QTransform transform = m_context->combinedTransform();
+    if (m_pass == Pass::Direct) {
+        if (m_directWindow.isNull())
+            return false;
+        const std::optional<QRect> device = NearDeviceBounds(transform, bounds, reach);
+        return device && !device->intersects(m_directWindow);
+    }
     return NotePrint(VS_Fingerprint().Add(content).Add(StateHash(transform)).Value(),
                      DeviceBounds(transform, bounds, reach));
 }
@@ -351,13 +357,18 @@ std::uint64_t VS_CanvasCG::StateHash(const QTransform& transform) const
 
 QRect VS_CanvasCG::DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const
 {
+    return NearDeviceBounds(transform, bounds, reach).value_or(m_frame.rect());
+}
+
+std::optional<QRect> VS_CanvasCG::NearDeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach)
+{
     const QRectF grown = bounds.normalized().adjusted(-reach, -reach, reach, reach);
     const QRectF device = transform.mapRect(grown);
     constexpr qreal kFar = 1e9;
     if (!std::isfinite(device.left()) || !std::isfinite(device.right()) || !std::isfinite(device.top()) ||
         !std::isfinite(device.bottom()) || std::abs(device.left()) > kFar || std::abs(device.right()) > kFar ||
         std::abs(device.top()) > kFar || std::abs(device.bottom()) > kFar)
-        return m_frame.rect();
+        return std::nullopt;
     return device.toAlignedRect().adjusted(-kPrintMargin, -kPrintMargin, kPrintMargin, kPrintMargin);
 }
 
@@ -458,7 +469,7 @@ void VS_CanvasCG::ClipToPath(const QPainterPath& path)
 
 bool VS_CanvasCG::SkipsPoints(std::uint64_t kind, const QPen& pen)
 {
-    if (m_pass == Pass::Direct || m_pass == Pass::Done)
+    if ((m_pass == Pass::Direct && m_directWindow.isNull()) || m_pass == Pass::Done)
         return m_pass == Pass::Done;
     QRectF bounds;
     if (!m_points.empty()) {

@@ -994,3 +994,43 @@ TEST(VS_CanvasCG, RowKeepingStopsWithTheFrame)
         EXPECT_EQ(canvas.KeptRow(y), nullptr) << y;
     canvas.EndDraw(true);
 }
+
+// Paths, lines and a stroked outline at either side of the picture, drawn with or without a window around (40, 10).
+QImage CanvasCGTest_DrawnThroughWindow(const QRect& window)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 64, 32);
+    canvas.SetBackground(kCanvasCGBackground);
+    EXPECT_TRUE(canvas.BeginDraw(true, true));
+    canvas.LimitDirectDrawingTo(window);
+    RectanglePath(canvas, 4, 4, 20, 28);
+    canvas.SetFillColor(VS_RGBA(0, 200, 0));
+    canvas.FillPath();
+    RectanglePath(canvas, 30, 2, 50, 30);
+    canvas.SetFillColor(VS_RGBA(200, 0, 0));
+    canvas.FillPath();
+    canvas.SetLineWidth(3.0f);
+    RectanglePath(canvas, 36, 16, 44, 26);
+    canvas.SetStrokeColor(VS_RGBA(0, 0, 200));
+    canvas.StrokePath();
+    Shape(canvas, &VS_Canvas::BeginLineList, {VS_Vector(10, 2, 0), VS_Vector(10, 30, 0)}, VS_RGBA(250, 250, 250));
+    Shape(canvas, &VS_Canvas::BeginLineList, {VS_Vector(38, 2, 0), VS_Vector(42, 30, 0)}, VS_RGBA(250, 250, 0));
+    canvas.EndDraw(true);
+    canvas.LimitDirectDrawingTo(QRect());
+    return Picture(canvas, 64, 32);
+}
+
+TEST(VS_CanvasCG, ADrawingWindowKeepsItsPixelsAndLeavesOutWhatCannotReachIt)
+{
+    const QImage whole = CanvasCGTest_DrawnThroughWindow(QRect());
+    const QRect window(38, 8, 5, 5);
+    const QImage windowed = CanvasCGTest_DrawnThroughWindow(window);
+    for (int y = window.top(); y <= window.bottom(); ++y)
+        for (int x = window.left(); x <= window.right(); ++x)
+            EXPECT_EQ(windowed.pixel(x, y), whole.pixel(x, y)) << x << ", " << y;
+    // The shapes on the left cannot reach the window: they are not drawn.
+    const QColor background(kCanvasCGBackground.r, kCanvasCGBackground.g, kCanvasCGBackground.b);
+    EXPECT_EQ(windowed.pixelColor(12, 16), background);
+    EXPECT_EQ(windowed.pixelColor(10, 16), background);
+    EXPECT_NE(whole.pixelColor(12, 16), background);
+}
