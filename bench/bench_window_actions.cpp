@@ -47,6 +47,7 @@
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -62,8 +63,8 @@ constexpr int kLargeDrawing = 10000;
 // The grid of strokes covers the middle of the view: from 15 % to 85 % of its width and height.
 constexpr double kGridFrom = 0.15;
 constexpr double kGridTo = 0.85;
-// The rubber band takes the top 40 % of the grid's rows: 600 of 1,500 strokes.
-constexpr double kSelectedRows = 0.4;
+// The rubber band takes as many of the grid's top rows as hold about this many strokes, at either size.
+constexpr int kSelectedStrokes = 600;
 
 class WindowBench
 {
@@ -115,7 +116,10 @@ public:
     {
         m_app.ChooseTool("drawingSelectTool");
         m_app.Click(m_canvas, JourneyApp::At(m_canvas, 0.02, 0.98));
-        m_app.Drag(m_canvas, JourneyApp::Line(GridAt(-0.05, -0.05), GridAt(1.05, kSelectedRows - 0.01)));
+        // Each stroke lies from 0.2 to 0.7 of its row's height: the band ends a tenth of a row below the last row
+        // it takes, above the next row's strokes.
+        int const rows = std::max(1, int(std::lround(double(kSelectedStrokes) / m_perRow)));
+        m_app.Drag(m_canvas, JourneyApp::Line(GridAt(-0.05, -0.05), GridAt(1.05, (rows + 0.1) / m_rows)));
         Repaint();
     }
 
@@ -144,6 +148,8 @@ private:
         ops.DeviceToModel(UT_Point(int(m_canvas->width() * kGridTo), int(m_canvas->height() * kGridTo)), to);
         int const perRow = int(std::lround(std::sqrt(m_strokes * 1.6)));
         int const rows = (m_strokes + perRow - 1) / perRow;
+        m_perRow = perRow;
+        m_rows = rows;
         double const dx = (to.x - from.x) / perRow;
         double const dy = (to.y - from.y) / rows;
         std::vector<GR_StrokeData*> data;
@@ -182,6 +188,8 @@ private:
 
     JourneyApp m_app;
     int m_strokes;
+    int m_perRow = 1;
+    int m_rows = 1;
     QWidget* m_canvas = nullptr;
     QPoint m_firstStroke;
 };
