@@ -24,6 +24,8 @@ constexpr int kAroundMargin = 4;
 // A large contour of more points than this is taken whole into every tile it comes near: finding the tiles it
 // winds around would cost more than it saves.
 constexpr int kMaxAroundPoints = 4096;
+// Tiles that would hand the rasterizer more than this many times the path's elements fill it whole instead.
+constexpr std::size_t kMaxTiledElementsShare = 4;
 
 struct Box
 {
@@ -220,6 +222,24 @@ void AppendAround(QPainterPath& to, const QTransform& fromDevice, const QRect& t
     }
 }
 
+// Whether the tiles, all told, hand the rasterizer few elements more than the path has: a long contour taken whole
+// into many tiles is rasterized once for each.
+bool TilesAreWorthIt(const std::vector<Contour>& contours, const std::vector<std::vector<int>>& members, int elements)
+{
+    const std::size_t limit = kMaxTiledElementsShare * std::size_t(elements);
+    std::size_t handed = 0;
+    for (std::size_t t = 0; t < members.size(); ++t) {
+        for (int c : members[t]) {
+            const Contour& contour = contours[std::size_t(c)];
+            const bool whole = contour.met.empty() || contour.met[t];
+            handed += whole ? std::size_t(contour.end - contour.first) : 4;
+            if (handed > limit)
+                return false;
+        }
+    }
+    return true;
+}
+
 // The painter's state lets device pixels be clipped exactly: one device pixel to a unit, and a transform that
 // keeps a curve within the box of its control points on the device.
 bool TilesAreExact(const QPainter& painter)
@@ -266,6 +286,10 @@ void VS_TiledFill::Fill(QPainter& painter, const QPainterPath& path, const QColo
                 grid.ForEachTile(piece, kAroundMargin, [&](int tile) { contour.met[std::size_t(tile)] = true; });
         }
         grid.ForEachTile(contour.box, kReach, [&](int tile) { members[std::size_t(tile)].push_back(int(c)); });
+    }
+    if (!TilesAreWorthIt(tiling.contours, members, path.elementCount())) {
+        painter.fillPath(path, color);
+        return;
     }
     const QTransform fromDevice = toDevice.inverted();
     for (int t = 0; t < grid.Count(); ++t) {

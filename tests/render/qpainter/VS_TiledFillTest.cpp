@@ -149,6 +149,18 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const ::testing::TestParamInfo<TileCase>& info) { return std::string(info.param.name); });
 
+TEST(VS_TiledFill, AContourOfThousandsOfPointsZigzaggingOverEveryTileStillGivesTheWholePathsPixels)
+{
+    // Rasterized once in every tile it crosses, this contour would cost more than the whole path: either way the
+    // pixels are the whole path's.
+    QPainterPath path = FrameWithHoles(1500, 5, false);
+    path.moveTo(8, 8);
+    for (int i = 0; i < 5000; ++i)
+        path.lineTo(8 + (i % 2) * 380 + i * 0.001, 8 + i * 0.055);
+    const TileCase c{"", QTransform::fromTranslate(0.3, 0.6), Qt::OddEvenFill, kHalfRed, false, {}};
+    EXPECT_EQ(Filled(c, path, false), Filled(c, path, true));
+}
+
 TEST(VS_TiledFill, AFewContoursAndAPerspectiveAreFilledWhole)
 {
     // Both ways give the same pixels; what matters is that these paths still fill.
