@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -148,6 +149,43 @@ INSTANTIATE_TEST_SUITE_P(
                       p.setClipPath(clip);
                   }}),
     [](const ::testing::TestParamInfo<TileCase>& info) { return std::string(info.param.name); });
+
+// Paths no case above was written for: hundreds of contours of random sizes (some larger than a tile, some wound
+// the other way, some curved, some open), under random transforms, fill rules and colours.
+TEST(VS_TiledFill, SeededRandomPathsGiveTheWholePathsPixels)
+{
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 12; ++round) {
+        QPainterPath path;
+        const int contours = 300 + int(unit(random) * 400);
+        for (int c = 0; c < contours; ++c) {
+            const double x = unit(random) * 420 - 10;
+            const double y = unit(random) * 330 - 10;
+            const double size = c % 37 == 0 ? 40 + unit(random) * 200 : 1 + unit(random) * 12;
+            const int points = 3 + int(unit(random) * 5);
+            path.moveTo(x, y);
+            for (int k = 1; k < points; ++k) {
+                const double angle = (round % 2 ? -1 : 1) * 6.2832 * k / points;
+                const QPointF to(x + size * std::cos(angle) * (0.5 + unit(random)),
+                                 y + size * std::sin(angle) * (0.5 + unit(random)));
+                if (c % 5 == 0)
+                    path.quadTo(QPointF(to.x() + size * 0.3, to.y() - size * 0.2), to);
+                else
+                    path.lineTo(to);
+            }
+            if (c % 7 != 0)
+                path.closeSubpath();
+        }
+        QTransform transform;
+        transform.translate(unit(random) * 20 - 10, unit(random) * 20 - 10);
+        transform.rotate(unit(random) * 40 - 20);
+        transform.scale(0.8 + unit(random) * 0.4, 0.8 + unit(random) * 0.4);
+        const TileCase c{"", transform, round % 3 == 0 ? Qt::OddEvenFill : Qt::WindingFill,
+                         round % 2 ? kHalfRed : QColor(20, 180, 90), false, {}};
+        EXPECT_EQ(Filled(c, path, false), Filled(c, path, true)) << "round " << round;
+    }
+}
 
 TEST(VS_TiledFill, AContourOfThousandsOfPointsZigzaggingOverEveryTileStillGivesTheWholePathsPixels)
 {
