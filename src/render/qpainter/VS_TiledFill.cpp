@@ -96,19 +96,29 @@ Tiling DeviceContours(const QPainterPath& path, const QTransform& toDevice)
     return tiling;
 }
 
-// The pieces of a large contour, from its control points: a curve lies within the box of its own.
+// The pieces of a large contour, from its control points: a line from the end of the previous piece, or a curve
+// from there through its two control points to its end, which lies within the box of all four; the last piece
+// closes the contour back to its first point.
 void FindPieces(const QPainterPath& path, const QTransform& toDevice, Contour& contour)
 {
     for (int i = contour.first; i < contour.end; ++i)
         contour.points.push_back(toDevice.map(QPointF(path.elementAt(i).x, path.elementAt(i).y)));
     const std::size_t n = contour.points.size();
+    // A curve's first control point is a CurveToElement and the rest CurveToDataElements: its piece ends at the
+    // last of them.
+    const auto endsPiece = [&](std::size_t i) {
+        if (i == n)
+            return true;
+        const QPainterPath::ElementType type = path.elementAt(contour.first + int(i)).type;
+        if (type == QPainterPath::CurveToElement)
+            return false;
+        return type != QPainterPath::CurveToDataElement || i + 1 == n ||
+               path.elementAt(contour.first + int(i) + 1).type != QPainterPath::CurveToDataElement;
+    };
     std::size_t from = 0;
     for (std::size_t i = 1; i <= n; ++i) {
-        const int element = contour.first + int(i);
-        const bool curveData = i < n && path.elementAt(element).type == QPainterPath::CurveToDataElement;
-        if (curveData)
+        if (!endsPiece(i))
             continue;
-        // A piece runs from the end of the previous one through this point (the first point closes the last).
         Box piece = BoxAt(contour.points[from]);
         for (std::size_t k = from + 1; k <= i; ++k)
             piece.Add(contour.points[k % n]);

@@ -187,6 +187,34 @@ TEST(VS_TiledFill, SeededRandomPathsGiveTheWholePathsPixels)
     }
 }
 
+// A large curve whose control points lie far apart passes where neither the box of its start and first control
+// point nor the box of its other points reaches: the box of all four holds it.
+TEST(VS_TiledFill, ACurveFarFromTheBoxesOfItsPartsStillComesNearItsTiles)
+{
+    // Small holes where the picture shows the path, then the large contour.
+    QPainterPath path;
+    for (int i = 0; i < 1600; ++i) {
+        const double x = 112 + (i % 40) * 1.75;
+        const double y = 167 + (i / 40) * 1.35;
+        path.moveTo(x, y);
+        path.lineTo(x + 0.9, y + 0.4);
+        path.lineTo(x + 0.3, y + 0.8);
+        path.closeSubpath();
+    }
+    path.moveTo(10, 320);
+    path.cubicTo(130, 170, 400, 20, 400, 20);
+    path.lineTo(420, 0);
+    path.lineTo(420, 330);
+    path.lineTo(10, 330);
+    path.closeSubpath();
+    // Six times larger, the stretch of the curve at (147, 189) in the middle of the picture.
+    const TileCase c{"", QTransform::fromTranslate(-672, -1000).scale(6, 6), Qt::OddEvenFill, QColor(20, 180, 90),
+                     false, {}};
+    const QImage whole = Filled(c, path, false);
+    ASSERT_NE(whole, Filled(c, QPainterPath(), false));
+    EXPECT_EQ(Filled(c, path, true), whole);
+}
+
 TEST(VS_TiledFill, AContourOfThousandsOfPointsZigzaggingOverEveryTileStillGivesTheWholePathsPixels)
 {
     // Rasterized once in every tile it crosses, this contour would cost more than the whole path: either way the
