@@ -531,7 +531,27 @@ int GR_BezierPath2d::CountDirectedIntersections(const GR_Segment2d& segment, boo
 {
     touched = false;
     int sum = 0;
+    // A curve lies in the box of its control points. One whose points all lie beyond a side of the segment's box
+    // meets it nowhere, which the count tells at its first step, but only after copying the curve out: the many
+    // containment tests of a contour against thousands of points meet few of its curves.
+    const double lowX = std::min(segment.m_start.x, segment.m_end.x);
+    const double highX = std::max(segment.m_start.x, segment.m_end.x);
+    const double lowY = std::min(segment.m_start.y, segment.m_end.y);
+    const double highY = std::max(segment.m_start.y, segment.m_end.y);
+    const auto liesBeyond = [&](const CurveSpan& span) {
+        bool left = true, right = true, below = true, above = true;
+        for (unsigned i = span.first; i <= span.last; ++i) {
+            const GR_Point2d& p = GetPoint(i);
+            left = left && p.x < lowX;
+            right = right && p.x > highX;
+            below = below && p.y < lowY;
+            above = above && p.y > highY;
+        }
+        return left || right || below || above;
+    };
     for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
+        if (liesBeyond(GetCurveSpan(k)))
+            continue;
         const GR_Bezier2d bezier = GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed);
         sum += bezier.RecursiveCountDirectedIntersections(segment, touched, minT);
     }

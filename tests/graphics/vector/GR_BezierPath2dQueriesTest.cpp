@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +95,49 @@ TEST(BezierPathContainment, ARayThroughAJointCountsOneCrossing)
     EXPECT_EQ(diamond.CountDirectedIntersections(ray, touched, minT), 4);
     EXPECT_FALSE(touched);
     EXPECT_DOUBLE_EQ(minT, 10.0 / 21.0);
+}
+
+// The path's count skips curves that lie wholly beyond a side of the segment: over seeded random paths of lines,
+// quadratics and cubics and random segments (many of them horizontal rays ending on or near control points), the
+// count, the touch and the nearest parameter are those of asking every curve in turn.
+TEST(BezierPathContainment, CountingAlongAPathIsCountingEachOfItsCurves)
+{
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<int> grid(-20, 20);
+    std::uniform_int_distribution<int> degree(1, 3);
+    std::uniform_int_distribution<int> curves(1, 8);
+    const auto point = [&] { return GR_Point2d(2.5 * grid(random), 2.5 * grid(random)); };
+    int met = 0;
+    for (int round = 0; round < 400; ++round) {
+        GR_BezierPath2d path;
+        path.Append(point(), true);
+        for (int k = curves(random); k > 0; --k) {
+            for (int handle = degree(random) - 1; handle > 0; --handle)
+                path.Append(point(), false);
+            path.Append(point(), true);
+        }
+        const GR_Point2d from = point();
+        const GR_Point2d to = round % 2 ? GR_Point2d(from.x + 60.0, from.y) : point();
+        const GR_Segment2d segment(from, to, GR_Constants::Closed, GR_Constants::Closed);
+        bool touchedEach = false;
+        double minEach = 2.0;
+        int each = 0;
+        for (unsigned k = 0; k < path.GetNumBezier(); ++k) {
+            bool touched = false;
+            each += path.GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed)
+                        .RecursiveCountDirectedIntersections(segment, touched, minEach);
+            touchedEach = touchedEach || touched;
+        }
+        bool touched = false;
+        double minT = 2.0;
+        SCOPED_TRACE(round);
+        EXPECT_EQ(path.CountDirectedIntersections(segment, touched, minT), each);
+        EXPECT_EQ(touched, touchedEach);
+        EXPECT_EQ(minT, minEach);
+        met += minEach < 2.0 ? 1 : 0;
+    }
+    // Enough of the segments meet their paths for the comparison to weigh.
+    EXPECT_GT(met, 100);
 }
 
 TEST(BezierPathContainment, InsideAndOutsideOfAnotherPath)
