@@ -380,17 +380,6 @@ CM_ColorId_t GR_Layer::GetLineStyleColor() const
     return color;
 }
 
-bool GR_Layer::TopologyEventLess::operator()(const TopologyEvent& a, const TopologyEvent& b) const
-{
-    const uint64_t contourA = a.m_contour ? a.m_contour->GetSerial() : 0;
-    const uint64_t contourB = b.m_contour ? b.m_contour->GetSerial() : 0;
-    if (contourA != contourB)
-        return contourA < contourB;
-    const uint64_t componentA = a.m_component ? a.m_component->GetSerial() : 0;
-    const uint64_t componentB = b.m_component ? b.m_component->GetSerial() : 0;
-    return componentA < componentB;
-}
-
 void GR_Layer::Draw(CGraphicOps& context) const
 {
     CGraphicOps::DefaultRenderer()->DrawVector(context, this);

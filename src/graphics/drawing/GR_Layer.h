@@ -50,11 +50,6 @@ public:
         GR_Contour* m_contour = nullptr;
         GR_Component* m_component = nullptr;
     };
-    // By contour creation serial, then component creation serial (null first).
-    struct TopologyEventLess
-    {
-        bool operator()(const TopologyEvent& a, const TopologyEvent& b) const;
-    };
 
     // A stroke's marks in the walk that passed it (passed, each end walked) and the component it put the stroke in.
     struct StrokeMark

@@ -39,11 +39,11 @@ constexpr std::size_t kFiledEntriesPerContourAndCell = 8;
 
 // Whether the contour (of another component) lies around the component with this inner box and point; abscissa is
 // where the ray from the point to the right first crosses it.
-bool IsAround(const GR_Contour& contour, const GR_Box2d& inner, const GR_Point2d& point, double& abscissa)
+bool IsAround(const GR_Contour& contour, const GR_Box2d& around, const GR_Box2d& inner, const GR_Point2d& point,
+              double& abscissa)
 {
     // Most contours lie beside the component, not around it: their corners tell, before the full containment test
     // weighs which sides are closed.
-    const GR_Box2d& around = contour.GetBox();
     if (!around.IsEmpty() && !inner.IsEmpty() &&
         (inner.GetMin().x < around.GetMin().x || inner.GetMin().y < around.GetMin().y ||
          inner.GetMax().x > around.GetMax().x || inner.GetMax().y > around.GetMax().y))
@@ -68,10 +68,14 @@ bool IsPlacedEarlier(const GR_Component* a, const GR_Component* b)
 class InnerContourCells
 {
 public:
+    // What the placement reads of a candidate, copied here: thousands of components each ask a few candidates, and
+    // going to every contour and component for its box and first stroke was a cache miss each.
     struct Entry
     {
         const GR_Component* m_component = nullptr;
+        GR_Component::FirstStroke m_first;
         GR_Contour* m_contour = nullptr;
+        GR_Box2d m_box;
         std::size_t m_index = 0;
     };
 
@@ -94,7 +98,7 @@ public:
             const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
             for (std::size_t i = 0; i < contours.size(); ++i) {
                 if (!contours[i]->GetBox().IsEmpty())
-                    File(Entry{owned.get(), contours[i], i});
+                    File(Entry{owned.get(), owned->GetFirstStroke(), contours[i], contours[i]->GetBox(), i});
             }
         }
     }
@@ -124,7 +128,7 @@ private:
 
     void File(const Entry& entry)
     {
-        const GR_Box2d& box = entry.m_contour->GetBox();
+        const GR_Box2d& box = entry.m_box;
         const std::size_t fromColumn = Cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
         const std::size_t toColumn = Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
         const std::size_t fromRow = Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
@@ -168,21 +172,21 @@ void PlaceAmong(GR_Component* component, const std::vector<std::unique_ptr<GR_Co
     const GR_Point2d::PointLessXY less;
     const GR_Box2d& inner = component->GetInnerBox();
     const GR_Point2d& at = inner.GetMax();
-    const auto passed = [&](const GR_Point2d& corner, const GR_Component* other) {
-        return less(corner, at) || (!less(at, corner) && other->GetFirstStroke() < component->GetFirstStroke());
+    const auto passed = [&](const GR_Point2d& corner, const GR_Component::FirstStroke& otherFirst) {
+        return less(corner, at) || (!less(at, corner) && otherFirst < component->GetFirstStroke());
     };
     // Of the open contours around it the nearest along the ray; at a tie the one the build made first, which the
     // sweep's list of open contours holds first.
     GR_Contour* parent = nullptr;
     std::pair<GR_Component::FirstStroke, std::size_t> parentOrder;
     double nearest = 0.0;
-    const auto consider = [&](const GR_Component* other, GR_Contour* contour, std::size_t i) {
+    const auto consider = [&](const GR_Component* other, const GR_Component::FirstStroke& otherFirst,
+                              GR_Contour* contour, const GR_Box2d& box, std::size_t i) {
         double abscissa = 0.0;
-        if (other == component ||
-            passed(contour->GetBox().GetMin(), other) == passed(contour->GetBox().GetMax(), other) ||
-            !IsAround(*contour, inner, point, abscissa))
+        if (other == component || passed(box.GetMin(), otherFirst) == passed(box.GetMax(), otherFirst) ||
+            !IsAround(*contour, box, inner, point, abscissa))
             return;
-        const std::pair order(other->GetFirstStroke(), i);
+        const std::pair order(otherFirst, i);
         if (!parent || abscissa < nearest || (abscissa == nearest && order < parentOrder)) {
             parent = contour;
             parentOrder = order;
@@ -191,13 +195,13 @@ void PlaceAmong(GR_Component* component, const std::vector<std::unique_ptr<GR_Co
     };
     if (cells) {
         cells->ForEachAround(at, [&](const InnerContourCells::Entry& entry) {
-            consider(entry.m_component, entry.m_contour, entry.m_index);
+            consider(entry.m_component, entry.m_first, entry.m_contour, entry.m_box, entry.m_index);
         });
     } else {
         for (const auto& owned : components) {
             const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
             for (std::size_t i = 0; i < contours.size(); ++i)
-                consider(owned.get(), contours[i], i);
+                consider(owned.get(), owned->GetFirstStroke(), contours[i], contours[i]->GetBox(), i);
         }
     }
     if (!parent) {
@@ -481,10 +485,12 @@ bool GR_Layer::PatchTopology() const
     // The components the changes touch: those that held an erased stroke and those an inserted stroke joins. A
     // stroke of the layer that is neither inserted since nor walked before would mean the bookkeeping missed a
     // change: build from scratch.
-    std::unordered_set<const GR_Component*> touched;
+    // Sets of addresses in open-addressed blocks: the components and contours met number in the thousands when a
+    // frame around thousands of islands is touched, and a node allocated for each cost more than the placement.
+    GR_StrokeTable<bool> touched;
     for (const GR_VectorStroke* erased : m_erasedSinceTopology) {
         if (const StrokeMark* mark = m_strokeMarks.Find(erased))
-            touched.insert(mark->m_component);
+            touched.TryEmplace(mark->m_component);
     }
     for (const GR_VectorStroke* inserted : m_insertedSinceTopology) {
         for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
@@ -499,7 +505,7 @@ bool GR_Layer::PatchTopology() const
                     const StrokeMark* mark = m_strokeMarks.Find(met.GetStroke());
                     if (!mark)
                         return false;
-                    touched.insert(mark->m_component);
+                    touched.TryEmplace(mark->m_component);
                 }
                 met = met.GetRightTurn();
             } while (!met.IsNull() && met != representative);
@@ -511,14 +517,15 @@ bool GR_Layer::PatchTopology() const
     std::transform(m_insertedSinceTopology.begin(), m_insertedSinceTopology.end(), strokes.begin(),
                    [](const GR_VectorStroke* stroke) { return const_cast<GR_VectorStroke*>(stroke); });
     const std::size_t limit = static_cast<std::size_t>(m_strokes.size()) / kLayerShareOfPatchedChanges;
-    if (!touched.empty()) {
+    if (touched.Size() > 0) {
+        const bool anyInserted = !m_insertedSinceTopology.empty();
         for (const GR_VectorStroke* stroke : m_strokes) {
-            if (m_insertedSinceTopology.contains(stroke))
+            if (anyInserted && m_insertedSinceTopology.contains(stroke))
                 continue;
             const StrokeMark* mark = m_strokeMarks.Find(stroke);
             if (!mark)
                 return false;
-            if (touched.contains(mark->m_component))
+            if (touched.Find(mark->m_component))
                 strokes.push_back(const_cast<GR_VectorStroke*>(stroke));
             if (strokes.size() > std::max(kPatchedChanges, limit))
                 return false;
@@ -529,34 +536,34 @@ bool GR_Layer::PatchTopology() const
     // erased stroke may name a component long gone, whose address a live one now has: that one is walked again
     // too, which costs time but changes nothing.
     std::vector<GR_Component*> toPlace;
-    std::unordered_set<const void*> dropped;
+    GR_StrokeTable<bool> dropped;
     for (const auto& owned : m_ownedComponents) {
-        if (touched.contains(owned.get()))
-            dropped.insert(owned.get());
+        if (touched.Find(owned.get()))
+            dropped.TryEmplace(owned.get());
     }
     for (const auto& owned : m_ownedComponents) {
         GR_Component* component = owned.get();
-        if (!dropped.contains(component))
+        if (!dropped.Find(component))
             continue;
         GR_Contour* parent = component->GetParentContour();
         if (!parent)
             std::erase(m_topLevelComponents, component);
-        else if (!dropped.contains(parent->GetComponent()))
+        else if (!dropped.Find(parent->GetComponent()))
             parent->RemoveChild(component);
         for (GR_Contour* contour : component->GetInnerContours()) {
-            dropped.insert(contour);
+            dropped.TryEmplace(contour);
             for (GR_Component* child : contour->GetChildren()) {
-                if (dropped.contains(child) || touched.contains(child))
+                if (dropped.Find(child) || touched.Find(child))
                     continue;
                 child->SetParentContour(nullptr);
                 toPlace.push_back(child);
             }
         }
         if (component->GetOutlineContour())
-            dropped.insert(component->GetOutlineContour());
+            dropped.TryEmplace(component->GetOutlineContour());
     }
-    std::erase_if(m_ownedContours, [&](const auto& contour) { return dropped.contains(contour.get()); });
-    std::erase_if(m_ownedComponents, [&](const auto& component) { return dropped.contains(component.get()); });
+    std::erase_if(m_ownedContours, [&](const auto& contour) { return dropped.Find(contour.get()) != nullptr; });
+    std::erase_if(m_ownedComponents, [&](const auto& component) { return dropped.Find(component.get()) != nullptr; });
 
     std::vector<GR_Component*> made;
     GR_StrokeTable<StrokeMark> walked;
@@ -567,26 +574,29 @@ bool GR_Layer::PatchTopology() const
 
     // A new inner contour may hold components that were placed elsewhere: only those inside its box can be.
     std::vector<const GR_Contour*> madeInner;
-    std::unordered_set<const GR_Component*> placing(toPlace.begin(), toPlace.end());
+    GR_StrokeTable<bool> placing;
+    placing.Reserve(toPlace.size() + made.size());
+    for (const GR_Component* component : toPlace)
+        placing.TryEmplace(component);
     for (const GR_Component* component : made) {
         madeInner.insert(madeInner.end(), component->GetInnerContours().begin(), component->GetInnerContours().end());
-        placing.insert(component);
+        placing.TryEmplace(component);
     }
     if (!madeInner.empty()) {
         for (const auto& owned : m_ownedComponents) {
             GR_Component* component = owned.get();
-            if (placing.contains(component))
+            if (placing.Find(component))
                 continue;
             const GR_Box2d& inner = component->GetInnerBox();
             if (std::any_of(madeInner.begin(), madeInner.end(),
                             [&](const GR_Contour* contour) { return contour->GetBox().IsContaining(inner); })) {
                 toPlace.push_back(component);
-                placing.insert(component);
+                placing.TryEmplace(component);
             }
         }
     }
     std::optional<InnerContourCells> cells;
-    if (placing.size() > kComponentsPlacedApart)
+    if (placing.Size() > kComponentsPlacedApart)
         cells.emplace(m_ownedComponents);
     const auto place = [&](GR_Component* component) {
         if (cells)
@@ -630,17 +640,28 @@ void GR_Layer::BuildTopology() const
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return GR_Point2d::PointLessXY()(a.first, b.first); });
-    // The open contours in the order of the events' comparison, as a tree would hold them: a sorted list, since only a
-    // band of the layer is open at once and every component walks all of it.
-    std::vector<TopologyEvent> active;
-    const TopologyEventLess less;
+    // The open contours by contour creation serial, then component serial, as a tree would hold them: a sorted list,
+    // since only a band of the layer is open at once and every component walks all of it. Each entry holds the keys
+    // and the box it is compared by, so that the walk reads one block and not every open contour and component.
+    struct OpenContour
+    {
+        std::pair<uint64_t, uint64_t> m_key;
+        GR_Box2d m_box;
+        GR_Contour* m_contour;
+        const GR_Component* m_component;
+    };
+    std::vector<OpenContour> active;
+    const auto keyLess = [](const OpenContour& open, const std::pair<uint64_t, uint64_t>& key) {
+        return open.m_key < key;
+    };
     for (const auto& [key, event] : events) {
         if (event.m_contour) {
-            const auto place = std::lower_bound(active.begin(), active.end(), event, less);
-            if (place != active.end() && !less(event, *place))
+            const std::pair<uint64_t, uint64_t> order(event.m_contour->GetSerial(), event.m_component->GetSerial());
+            const auto place = std::lower_bound(active.begin(), active.end(), order, keyLess);
+            if (place != active.end() && place->m_key == order)
                 active.erase(place);
             else
-                active.insert(place, event);
+                active.insert(place, OpenContour{order, event.m_contour->GetBox(), event.m_contour, event.m_component});
             continue;
         }
         GR_Component* component = event.m_component;
@@ -650,9 +671,9 @@ void GR_Layer::BuildTopology() const
         GR_Contour* parent = nullptr;
         double nearest = 0.0;
         const GR_Box2d& inner = component->GetInnerBox();
-        for (const TopologyEvent& open : active) {
+        for (const OpenContour& open : active) {
             double abscissa = 0.0;
-            if (open.m_component == component || !IsAround(*open.m_contour, inner, point, abscissa))
+            if (open.m_component == component || !IsAround(*open.m_contour, open.m_box, inner, point, abscissa))
                 continue;
             if (!parent || abscissa < nearest) {
                 parent = open.m_contour;
