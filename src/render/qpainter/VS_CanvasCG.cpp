@@ -814,7 +814,12 @@ void VS_CanvasCG::FillPathImpl()
         const QRectF bounds = m_path->controlPointRect();
         if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0)) {
             KeepRowsUnder(bounds, 1.0);
-            VS_TiledFill::Fill(*m_context, *m_path, color);
+            // A repair of a kept frame clipped by no path clips to its damage alone: its tiles can be filled side
+            // by side.
+            if (m_pass == Pass::Repair && m_clipHash == 0 && m_context == &m_framePainter)
+                VS_TiledFill::FillSideBySide(*m_context, *m_path, color, m_damage & m_frame.rect());
+            else
+                VS_TiledFill::Fill(*m_context, *m_path, color);
         }
     }
     m_path.reset();

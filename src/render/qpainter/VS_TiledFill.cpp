@@ -1,15 +1,21 @@
 #include "render/qpainter/VS_TiledFill.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <latch>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -269,51 +275,156 @@ void FillTile(QPainter& painter, const QTransform& toDevice, const QRect& tile, 
     painter.restore();
 }
 
+// The tiles of a path and, for each, the contours that reach into it; no tiles when the path is better filled whole.
+struct TiledPath
+{
+    Tiling tiling;
+    std::optional<Grid> grid;
+    std::vector<std::vector<int>> members;
+    QTransform toDevice;
+    QTransform fromDevice;
+};
+
+TiledPath Tile(const QPainter& painter, const QPainterPath& path)
+{
+    TiledPath tiled;
+    if (std::size_t(path.elementCount()) < VS_TiledFill::kMinContours || !TilesAreExact(painter))
+        return tiled;
+    tiled.toDevice = painter.combinedTransform();
+    tiled.tiling = DeviceContours(path, tiled.toDevice);
+    std::vector<Contour>& contours = tiled.tiling.contours;
+    if (contours.size() < VS_TiledFill::kMinContours)
+        return tiled;
+    const Grid& grid = tiled.grid.emplace(tiled.tiling.box);
+    tiled.members.resize(std::size_t(grid.Count()));
+    for (std::size_t c = 0; c < contours.size(); ++c) {
+        Contour& contour = contours[c];
+        const bool large = contour.box.right - contour.box.left > VS_TiledFill::kTileSide ||
+                           contour.box.bottom - contour.box.top > VS_TiledFill::kTileSide;
+        if (large && contour.end - contour.first <= kMaxAroundPoints) {
+            FindPieces(path, tiled.toDevice, contour);
+            contour.met.assign(std::size_t(grid.Count()), false);
+            for (const Box& piece : contour.pieces)
+                grid.ForEachTile(piece, kAroundMargin, [&](int tile) { contour.met[std::size_t(tile)] = true; });
+        }
+        grid.ForEachTile(contour.box, kReach, [&](int tile) { tiled.members[std::size_t(tile)].push_back(int(c)); });
+    }
+    if (!TilesAreWorthIt(contours, tiled.members, path.elementCount())) {
+        tiled.grid.reset();
+        return tiled;
+    }
+    tiled.fromDevice = tiled.toDevice.inverted();
+    // A transform works out its kind on first use and keeps it: worked out here, before worker threads read them.
+    static_cast<void>(tiled.toDevice.type());
+    static_cast<void>(tiled.fromDevice.type());
+    return tiled;
+}
+
+// What of the path reaches into the tile.
+QPainterPath TilePart(const TiledPath& tiled, const QPainterPath& path, int t)
+{
+    const QRect tile = tiled.grid->Tile(t);
+    QPainterPath part;
+    part.setFillRule(path.fillRule());
+    for (int c : tiled.members[std::size_t(t)]) {
+        const Contour& contour = tiled.tiling.contours[std::size_t(c)];
+        if (contour.met.empty() || contour.met[std::size_t(t)])
+            AppendContour(part, path, contour);
+        else if (const int winding = WindingAround(contour.points, QRectF(tile).center()))
+            AppendAround(part, tiled.fromDevice, tile, winding);
+    }
+    return part;
+}
+
+// The workers that fill tiles side by side; kept for the program's life, never torn down at its exit.
+QThreadPool& TileWorkers()
+{
+    static QThreadPool* workers = new QThreadPool;
+    return *workers;
+}
+
+// Worker threads draw on an image through painters of their own: the painter to copy must draw as a fresh one would
+// but for its transform and render hints.
+bool CanFillSideBySide(const QPainter& painter, const QRect& deviceClip)
+{
+    const auto* image = dynamic_cast<const QImage*>(painter.device());
+    return image && !image->isNull() && image->rect().contains(deviceClip) &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
+           TileWorkers().maxThreadCount() > 1;
+}
+
 } // namespace
 
 void VS_TiledFill::Fill(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
-    if (std::size_t(path.elementCount()) < kMinContours || !TilesAreExact(painter)) {
+    const TiledPath tiled = Tile(painter, path);
+    if (!tiled.grid) {
         painter.fillPath(path, color);
         return;
     }
-    const QTransform toDevice = painter.combinedTransform();
-    Tiling tiling = DeviceContours(path, toDevice);
-    if (tiling.contours.size() < kMinContours) {
-        painter.fillPath(path, color);
-        return;
-    }
-    const Grid grid(tiling.box);
-    std::vector<std::vector<int>> members(grid.Count());
-    for (std::size_t c = 0; c < tiling.contours.size(); ++c) {
-        Contour& contour = tiling.contours[c];
-        const bool large = contour.box.right - contour.box.left > kTileSide ||
-                           contour.box.bottom - contour.box.top > kTileSide;
-        if (large && contour.end - contour.first <= kMaxAroundPoints) {
-            FindPieces(path, toDevice, contour);
-            contour.met.assign(grid.Count(), false);
-            for (const Box& piece : contour.pieces)
-                grid.ForEachTile(piece, kAroundMargin, [&](int tile) { contour.met[std::size_t(tile)] = true; });
-        }
-        grid.ForEachTile(contour.box, kReach, [&](int tile) { members[std::size_t(tile)].push_back(int(c)); });
-    }
-    if (!TilesAreWorthIt(tiling.contours, members, path.elementCount())) {
-        painter.fillPath(path, color);
-        return;
-    }
-    const QTransform fromDevice = toDevice.inverted();
-    for (int t = 0; t < grid.Count(); ++t) {
-        const QRect tile = grid.Tile(t);
-        QPainterPath part;
-        part.setFillRule(path.fillRule());
-        for (int c : members[std::size_t(t)]) {
-            const Contour& contour = tiling.contours[std::size_t(c)];
-            if (contour.met.empty() || contour.met[std::size_t(t)])
-                AppendContour(part, path, contour);
-            else if (const int winding = WindingAround(contour.points, QRectF(tile).center()))
-                AppendAround(part, fromDevice, tile, winding);
-        }
+    for (int t = 0; t < tiled.grid->Count(); ++t) {
+        const QPainterPath part = TilePart(tiled, path, t);
         if (!part.isEmpty())
-            FillTile(painter, toDevice, tile, part, color);
+            FillTile(painter, tiled.toDevice, tiled.grid->Tile(t), part, color);
     }
+}
+
+void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, const QColor& color,
+                                  const QRect& deviceClip)
+{
+    if (!CanFillSideBySide(painter, deviceClip)) {
+        Fill(painter, path, color);
+        return;
+    }
+    const TiledPath tiled = Tile(painter, path);
+    if (!tiled.grid) {
+        painter.fillPath(path, color);
+        return;
+    }
+    // The same pixels as the painter's own: its image's data as it stands, which the painter draws into.
+    const auto* image = static_cast<const QImage*>(painter.device());
+    auto* const pixels = const_cast<uchar*>(image->constBits());
+    const QPainter::RenderHints hints = painter.renderHints();
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        QImage view(pixels, image->width(), image->height(), image->bytesPerLine(), image->format());
+        QPainter own(&view);
+        own.setRenderHints(hints);
+        for (int t = next++; t < tiled.grid->Count(); t = next++) {
+            const QRect clip = tiled.grid->Tile(t) & deviceClip;
+            if (clip.isEmpty())
+                continue;
+            const QPainterPath part = TilePart(tiled, path, t);
+            if (part.isEmpty())
+                continue;
+            own.resetTransform();
+            own.setClipRect(clip);
+            own.setWorldTransform(tiled.toDevice);
+            own.fillPath(part, color);
+        }
+    };
+    const int helpers = std::min(TileWorkers().maxThreadCount(), tiled.grid->Count()) - 1;
+    std::latch done(helpers);
+    std::exception_ptr failed;
+    std::atomic_flag failing;
+    for (int i = 0; i < helpers; ++i) {
+        TileWorkers().start([&] {
+            try {
+                work();
+            } catch (...) {
+                if (!failing.test_and_set())
+                    failed = std::current_exception();
+            }
+            done.count_down();
+        });
+    }
+    try {
+        work();
+    } catch (...) {
+        done.wait();
+        throw;
+    }
+    done.wait();
+    if (failed)
+        std::rethrow_exception(failed);
 }

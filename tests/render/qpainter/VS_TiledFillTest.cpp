@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRect>
 #include <QRegion>
 #include <QTransform>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -225,6 +228,83 @@ TEST(VS_TiledFill, AContourOfThousandsOfPointsZigzaggingOverEveryTileStillGivesT
         path.lineTo(8 + (i % 2) * 380 + i * 0.001, 8 + i * 0.055);
     const TileCase c{"", QTransform::fromTranslate(0.3, 0.6), Qt::OddEvenFill, kHalfRed, false, {}};
     EXPECT_EQ(Filled(c, path, false), Filled(c, path, true));
+}
+
+// A kept frame's repair: the painter on the picture, its clip a rectangle of the device's pixels (set before its
+// transform), the tiles filled side by side by worker threads.
+QImage FilledSideBySide(const QTransform& transform, const QRect& deviceClip, const QPainterPath& path,
+                        const QColor& color, bool sideBySide,
+                        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver)
+{
+    QImage image(420, 330, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(30, 60, 90, 200));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setCompositionMode(mode);
+    painter.setClipRect(deviceClip);
+    painter.setTransform(transform);
+    if (sideBySide)
+        VS_TiledFill::FillSideBySide(painter, path, color, deviceClip & image.rect());
+    else
+        painter.fillPath(path, color);
+    return image;
+}
+
+TEST(VS_TiledFill, TilesFilledSideBySideGiveThePixelsOfTheWholePath)
+{
+    const QTransform transforms[] = {QTransform(), QTransform::fromTranslate(3.37, -1.61).scale(1.013, 0.977),
+                                     QTransform().translate(60, -40).rotate(17.5), QTransform().shear(0.2, 0.05)};
+    const QRect clips[] = {QRect(0, 0, 420, 330), QRect(37, 29, 251, 203), QRect(-20, 100, 600, 7)};
+    for (const bool curved : {false, true}) {
+        QPainterPath path = FrameWithHoles(1500, 13, curved);
+        path.setFillRule(curved ? Qt::OddEvenFill : Qt::WindingFill);
+        for (std::size_t t = 0; t < std::size(transforms); ++t) {
+            for (const QRect& clip : clips) {
+                const QColor color = t % 2 ? kHalfRed : QColor(10, 200, 30);
+                const QImage whole = FilledSideBySide(transforms[t], clip, path, color, false);
+                ASSERT_NE(whole, FilledSideBySide(transforms[t], clip, QPainterPath(), color, false));
+                EXPECT_EQ(FilledSideBySide(transforms[t], clip, path, color, true), whole)
+                    << "transform " << t << ", clip " << clip.x() << ", " << clip.y() << ", curved " << curved;
+            }
+        }
+    }
+}
+
+TEST(VS_TiledFill, SeededRandomPathsFilledSideBySideGiveTheWholePathsPixels)
+{
+    std::mt19937 random(20261232);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 8; ++round) {
+        QPainterPath path;
+        for (int c = 0, contours = 300 + int(unit(random) * 600); c < contours; ++c) {
+            const double x = unit(random) * 440 - 10;
+            const double y = unit(random) * 350 - 10;
+            const double size = c % 41 == 0 ? 60 + unit(random) * 250 : 1 + unit(random) * 10;
+            path.moveTo(x, y);
+            path.quadTo(x + size, y - size * 0.5 * unit(random), x + size * unit(random), y + size);
+            path.lineTo(x - size * 0.3, y + size * unit(random));
+            path.closeSubpath();
+        }
+        path.setFillRule(round % 2 ? Qt::OddEvenFill : Qt::WindingFill);
+        QTransform transform;
+        transform.translate(unit(random) * 20 - 10, unit(random) * 20 - 10);
+        transform.rotate(unit(random) * 30 - 15);
+        const QRect clip(int(unit(random) * 100), int(unit(random) * 100), 200 + int(unit(random) * 250),
+                         150 + int(unit(random) * 200));
+        const QColor color(int(unit(random) * 255), 90, 160, round % 3 ? 255 : 100);
+        EXPECT_EQ(FilledSideBySide(transform, clip, path, color, true),
+                  FilledSideBySide(transform, clip, path, color, false))
+            << "round " << round;
+    }
+}
+
+TEST(VS_TiledFill, APainterThatDoesNotBlendOverStillFillsAsItWould)
+{
+    // Worker painters blend over at full opacity: a painter that adds its colours is not copied by them.
+    const QPainterPath path = FrameWithHoles(1500, 17, false);
+    const QRect clip(0, 0, 420, 330);
+    EXPECT_EQ(FilledSideBySide(QTransform(), clip, path, kHalfRed, true, QPainter::CompositionMode_Plus),
+              FilledSideBySide(QTransform(), clip, path, kHalfRed, false, QPainter::CompositionMode_Plus));
 }
 
 TEST(VS_TiledFill, AFewContoursAndAPerspectiveAreFilledWhole)
