@@ -37,6 +37,7 @@
 #include "uikit/RegisterUikitTypes.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -363,7 +364,10 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ScratchHome::GiveTheProcessItsOwn();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The plain offscreen platform (as the test environment sets it) would give the 800 by 600 screen, where the view
+    // is a quarter of a user's and its repaints a fraction of theirs: only a platform with its own options is kept.
+    QByteArray const platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
         UseOffscreenScreenOfFullHd();
     QStandardPaths::setTestModeEnabled(true);
     RegisterFoundationTypes();
