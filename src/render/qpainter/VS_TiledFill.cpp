@@ -372,7 +372,8 @@ void VS_TiledFill::Fill(QPainter& painter, const QPainterPath& path, const QColo
 void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, const QColor& color,
                                   const QRect& deviceClip)
 {
-    if (!CanFillSideBySide(painter, deviceClip)) {
+    // Most fills are of a few contours: they are not asked about the workers.
+    if (std::size_t(path.elementCount()) < kMinContours || !CanFillSideBySide(painter, deviceClip)) {
         Fill(painter, path, color);
         return;
     }
