@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <latch>
 #include <optional>
 #include <vector>
@@ -343,6 +344,35 @@ QThreadPool& TileWorkers()
     return *workers;
 }
 
+// Runs the work on this thread and on as many workers besides, and returns once all have ended: a failure of any is
+// thrown here.
+void RunSideBySide(int helpers, const std::function<void()>& work)
+{
+    std::latch done(helpers);
+    std::exception_ptr failed;
+    std::atomic_flag failing;
+    for (int i = 0; i < helpers; ++i) {
+        TileWorkers().start([&] {
+            try {
+                work();
+            } catch (...) {
+                if (!failing.test_and_set())
+                    failed = std::current_exception();
+            }
+            done.count_down();
+        });
+    }
+    try {
+        work();
+    } catch (...) {
+        done.wait();
+        throw;
+    }
+    done.wait();
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
 // Worker threads draw on an image through painters of their own: the painter to copy must draw as a fresh one would
 // but for its transform and render hints.
 bool CanFillSideBySide(const QPainter& painter, const QRect& deviceClip)
@@ -387,7 +417,7 @@ void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, c
     auto* const pixels = const_cast<uchar*>(image->constBits());
     const QPainter::RenderHints hints = painter.renderHints();
     std::atomic<int> next{0};
-    const auto work = [&] {
+    const std::function<void()> work = [&] {
         QImage view(pixels, image->width(), image->height(), image->bytesPerLine(), image->format());
         QPainter own(&view);
         own.setRenderHints(hints);
@@ -404,28 +434,5 @@ void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, c
             own.fillPath(part, color);
         }
     };
-    const int helpers = std::min(TileWorkers().maxThreadCount(), tiled.grid->Count()) - 1;
-    std::latch done(helpers);
-    std::exception_ptr failed;
-    std::atomic_flag failing;
-    for (int i = 0; i < helpers; ++i) {
-        TileWorkers().start([&] {
-            try {
-                work();
-            } catch (...) {
-                if (!failing.test_and_set())
-                    failed = std::current_exception();
-            }
-            done.count_down();
-        });
-    }
-    try {
-        work();
-    } catch (...) {
-        done.wait();
-        throw;
-    }
-    done.wait();
-    if (failed)
-        std::rethrow_exception(failed);
+    RunSideBySide(std::min(TileWorkers().maxThreadCount(), tiled.grid->Count()) - 1, work);
 }
