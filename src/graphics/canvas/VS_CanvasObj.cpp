@@ -226,16 +226,26 @@ void VS_CanvasObj::PlayRecord(VS_Canvas* canvas, VS_ColorTransform* transform, b
         const unsigned char flags = record[kFlatFlags];
         const bool visible = (mask & flags) != 0 &&
                              canvas->BeginFlatObject(Vector(record, kFlatMin), Vector(record, kFlatMax), value, flags);
+        const uint32_t end = Word(record, kFlatEnd);
+        // A flat object left open runs to the recording's end: only a closed one can be left out.
+        const bool closed = end > offset - size;
+        if (visible && closed && !canvas->PlaysFlatObject()) {
+            // As its end would have left it.
+            if (transform)
+                transform->SetReference(0);
+            offset = end + s_primitiveSizeTable[EndFlatObject];
+            return;
+        }
         if (transform)
             transform->SetReference(value);
-        const uint32_t end = Word(record, kFlatEnd);
-        if (!visible && end > offset - size)
+        if (!visible && closed)
             offset = end + s_primitiveSizeTable[EndFlatObject];
         return;
     }
     case EndFlatObject:
         if (transform)
             transform->SetReference(0);
+        canvas->EndOfFlatObject();
         return;
     case PushMatrix:
         return canvas->PushMatrix();

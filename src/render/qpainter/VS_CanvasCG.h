@@ -152,11 +152,21 @@ public:
     // A survey takes the notes of a recording played before in the same state of the canvas instead of playing it
     // again, when that play left the state as it found it and nested no other recording: then its primitives are
     // the same. The repair still plays it, and the frame is drawn whole when it then draws otherwise.
-    bool NotesRecordings() const override { return m_pass == Pass::Survey; }
+    //
+    // A repair leaves out a recording, or a flat object of one, whose primitives the survey took or noted and found
+    // unable to reach the damage, when the repair meets it in the state the survey did: it takes the primitives of
+    // the survey instead of drawing nothing of them, and the colours the play left.
+    bool NotesRecordings() const override { return m_pass == Pass::Survey || m_pass == Pass::Repair; }
     bool ReplaysRecording(std::uint64_t key) override;
     void EndOfRecording() override;
+    bool PlaysFlatObject() override;
+    void EndOfFlatObject() override;
     // How many recordings the surveys took from their notes.
     std::uint64_t ReplayedRecordingCount() const { return m_replayedRecordings; }
+    // How many recordings and flat objects the repairs left out.
+    std::uint64_t RepairSkipCount() const { return m_repairSkips; }
+    // How many repairs drew otherwise than their survey, so that the frame was drawn whole.
+    std::uint64_t DifferingRepairCount() const { return m_differingRepairs; }
 
     // A picture drawn outside kept frames only to be read at a few pixels (the pick under the cursor) leaves out
     // every primitive whose pixels cannot reach the window, as a repair leaves out what cannot reach its damage: the
@@ -224,10 +234,29 @@ private:
     PaintState CurrentPaintState() const;
     void RestorePaintState(const PaintState& state);
     std::uint64_t PaintStateKey() const;
-    // A fingerprint of the rest of the canvas's state that decides what a recording's primitives draw; 0 when the
-    // state is one whose recordings are not noted (a path, a colour reference, a stencil or a recording open). A play
-    // that changes it is not noted.
+    // The rest of the canvas's state that decides what a recording's primitives draw.
+    struct RecordedState
+    {
+        PainterState painter;
+        float matrices[48] = {};
+        std::uint64_t words[10] = {};
+
+        bool operator==(const RecordedState& other) const;
+    };
+    // False when the state is one whose recordings are not noted: a path, a colour reference, a stencil or a
+    // recording open, or arrays set when `arrays` does not allow them (a recording's own, within its play).
+    bool CaptureRecordedState(RecordedState& state, bool arrays) const;
+    // A fingerprint of the recorded state; 0 when it cannot be captured. A play that changes it is not noted.
     std::uint64_t RecordingStateKey() const;
+    // Of a recording played with that key, in the present state.
+    std::uint64_t FullRecordingKey(std::uint64_t key, std::uint64_t state) const;
+    bool SurveyReplaysRecording(std::uint64_t key);
+    bool RepairReplaysRecording(std::uint64_t key);
+    bool RepairSkipsFlatObject();
+    void NoteFlatObjectEnd();
+    // Whether the prints in [first, end) of the survey reach the damage; appended to this pass's when not.
+    bool TakesSurveyedPrints(std::size_t first, std::size_t end, const QRect& reach);
+    QRect ReachOf(std::size_t first) const;
     void ForgetOldRecordingNotes();
     void BeginRepair(const QRect& damage);
     void EndRepair();
@@ -309,10 +338,23 @@ private:
     QRect m_directWindow;
     QRect m_lastDamage;
     std::uint64_t m_clipHash = 0;
+    // What a flat object of a noted play drew: its prints (from the play's first), the pixels they reach, the
+    // colours it left, and whether it left the rest of the recorded state as it found it.
+    struct FlatNote
+    {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        QRect reach;
+        PaintState paintAfter;
+        bool selfContained = false;
+    };
+    using FlatNotes = std::shared_ptr<const std::vector<FlatNote>>;
     // What each recording played in a survey drew, by its key and the state it was played in.
     struct RecordingNote
     {
         std::vector<Print> prints;
+        QRect reach;
+        FlatNotes flats;
         PaintState paintAfter;
         std::uint64_t lastFrame = 0;
     };
@@ -322,9 +364,37 @@ private:
         std::uint64_t state = 0;
         std::size_t firstPrint = 0;
         bool notable = false;
+        // Its place among the frame's plays, the next of the play's flat objects a repair meets, and how deep in
+        // flat objects the play is.
+        std::size_t play = 0;
+        std::size_t nextFlat = 0;
+        std::size_t flatDepth = 0;
+    };
+    // Each recording the survey met, in order: where its prints lie among the survey's, and for a play noted or taken
+    // from notes, what the note holds.
+    struct RecordingPlay
+    {
+        std::uint64_t key = 0;
+        std::size_t first = 0;
+        std::size_t end = 0;
+        QRect reach;
+        FlatNotes flats;
+        PaintState paintAfter;
+        bool noted = false;
     };
     std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
     std::vector<OpenRecording> m_openRecordings;
+    std::vector<RecordingPlay> m_plays;
+    // The flat objects of the play being noted, and the state its open one began in.
+    std::vector<FlatNote> m_playFlats;
+    std::size_t m_flatFirst = 0;
+    RecordedState m_flatBegan;
+    bool m_flatBeganCaptured = false;
+    // The repair's next play, and whether it may still take the survey's prints.
+    std::size_t m_repairPlay = 0;
+    bool m_repairTakesSurvey = false;
+    std::uint64_t m_repairSkips = 0;
+    std::uint64_t m_differingRepairs = 0;
     std::uint64_t m_keptFrames = 0;
     std::uint64_t m_replayedRecordings = 0;
     mutable PainterState m_lastState;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -92,6 +93,7 @@ bool VS_CanvasCG::BeginKeptFrame()
     m_clipHash = 0;
     m_clipHashes.clear();
     m_openRecordings.clear();
+    m_plays.clear();
     ++m_keptFrames;
     CountDraw();
     m_drawing = true;
@@ -124,6 +126,7 @@ bool VS_CanvasCG::NextKeptPass()
     }
     // A drawable drew otherwise than it was surveyed: the frame is drawn whole, and the next one too when that one
     // again differs from its survey.
+    ++m_differingRepairs;
     m_surveyed = std::move(m_prints);
     m_prints.clear();
     if (m_repairs >= 2) {
@@ -143,6 +146,10 @@ void VS_CanvasCG::BeginRepair(const QRect& damage)
     m_pass = Pass::Repair;
     m_clipHash = 0;
     m_clipHashes.clear();
+    m_openRecordings.clear();
+    m_repairPlay = 0;
+    // A second repair draws the whole frame, against the first repair's prints.
+    m_repairTakesSurvey = m_repairs == 1;
     m_context->restore();
     m_context->save();
     // The damage is in device pixels.
@@ -167,6 +174,8 @@ void VS_CanvasCG::EndKeptFrame()
     m_prints.clear();
     m_surveyed.clear();
     m_openRecordings.clear();
+    m_plays.clear();
+    m_playFlats.clear();
     ForgetOldRecordingNotes();
     m_pass = Pass::Direct;
     m_drawing = false;
@@ -183,16 +192,33 @@ void VS_CanvasCG::EndKeptFrame()
     window.restore();
 }
 
+std::uint64_t VS_CanvasCG::FullRecordingKey(std::uint64_t key, std::uint64_t state) const
+{
+    return VS_Fingerprint().Add(key).Add(state).Add(PaintStateKey()).Value();
+}
+
 bool VS_CanvasCG::ReplaysRecording(std::uint64_t key)
 {
-    if (m_pass != Pass::Survey)
-        return false;
+    if (m_pass == Pass::Survey)
+        return SurveyReplaysRecording(key);
+    if (m_pass == Pass::Repair)
+        return RepairReplaysRecording(key);
+    return false;
+}
+
+bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
+{
     const std::uint64_t state = RecordingStateKey();
     // Notes of a recording that plays another would hide a change of the other.
     for (OpenRecording& open : m_openRecordings)
         open.notable = false;
     const bool notable = state != 0 && m_printsComplete && m_openRecordings.empty();
-    const std::uint64_t full = VS_Fingerprint().Add(key).Add(state).Add(PaintStateKey()).Value();
+    const std::uint64_t full = FullRecordingKey(key, state);
+    const std::size_t play = m_plays.size();
+    RecordingPlay met;
+    met.key = full;
+    met.first = m_prints.size();
+    m_plays.push_back(std::move(met));
     if (notable) {
         const auto found = m_recordingNotes.find(full);
         if (found != m_recordingNotes.end()) {
@@ -201,10 +227,36 @@ bool VS_CanvasCG::ReplaysRecording(std::uint64_t key)
             RestorePaintState(note.paintAfter);
             note.lastFrame = m_keptFrames;
             ++m_replayedRecordings;
+            RecordingPlay& played = m_plays.back();
+            played.end = m_prints.size();
+            played.reach = note.reach;
+            played.flats = note.flats;
+            played.paintAfter = note.paintAfter;
+            played.noted = true;
             return true;
         }
+        m_playFlats.clear();
     }
-    m_openRecordings.push_back(OpenRecording{full, state, m_prints.size(), notable});
+    m_openRecordings.push_back(OpenRecording{full, state, m_prints.size(), notable, play});
+    return false;
+}
+
+bool VS_CanvasCG::RepairReplaysRecording(std::uint64_t key)
+{
+    const std::size_t index = m_repairPlay++;
+    for (OpenRecording& open : m_openRecordings)
+        open.notable = false;
+    const std::uint64_t state = RecordingStateKey();
+    const std::uint64_t full = FullRecordingKey(key, state);
+    const RecordingPlay* play = index < m_plays.size() ? &m_plays[index] : nullptr;
+    // The survey's play stands for this one when both began alike, where the repair has drawn what the survey did.
+    const bool alike = m_repairTakesSurvey && m_openRecordings.empty() && play && play->noted && play->key == full &&
+                       state != 0 && m_prints.size() == play->first;
+    if (alike && TakesSurveyedPrints(play->first, play->end, play->reach)) {
+        RestorePaintState(play->paintAfter);
+        return true;
+    }
+    m_openRecordings.push_back(OpenRecording{full, state, m_prints.size(), alike, index});
     return false;
 }
 
@@ -219,8 +271,93 @@ void VS_CanvasCG::EndOfRecording()
         return;
     RecordingNote& note = m_recordingNotes[open.key];
     note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(open.firstPrint), m_prints.end());
+    note.reach = ReachOf(open.firstPrint);
+    note.flats = std::make_shared<const std::vector<FlatNote>>(std::move(m_playFlats));
+    m_playFlats.clear();
     note.paintAfter = CurrentPaintState();
     note.lastFrame = m_keptFrames;
+    RecordingPlay& played = m_plays[open.play];
+    played.end = m_prints.size();
+    played.reach = note.reach;
+    played.flats = note.flats;
+    played.paintAfter = note.paintAfter;
+    played.noted = true;
+}
+
+// A survey notes each flat object a play to be noted begins at its top; a repair may leave it out.
+bool VS_CanvasCG::PlaysFlatObject()
+{
+    if (m_openRecordings.empty())
+        return true;
+    OpenRecording& open = m_openRecordings.back();
+    if (open.flatDepth == 0 && open.notable) {
+        if (m_pass == Pass::Repair && RepairSkipsFlatObject())
+            return false;
+        if (m_pass == Pass::Survey) {
+            m_flatFirst = m_prints.size();
+            m_flatBeganCaptured = CaptureRecordedState(m_flatBegan, true);
+        }
+    }
+    ++open.flatDepth;
+    return true;
+}
+
+void VS_CanvasCG::EndOfFlatObject()
+{
+    if (m_openRecordings.empty() || m_openRecordings.back().flatDepth == 0)
+        return;
+    OpenRecording& open = m_openRecordings.back();
+    if (--open.flatDepth == 0 && open.notable && m_pass == Pass::Survey)
+        NoteFlatObjectEnd();
+}
+
+void VS_CanvasCG::NoteFlatObjectEnd()
+{
+    const OpenRecording& open = m_openRecordings.back();
+    RecordedState now;
+    const bool selfContained = m_flatBeganCaptured && m_flatFirst >= open.firstPrint &&
+                               CaptureRecordedState(now, true) && now == m_flatBegan;
+    m_playFlats.push_back(FlatNote{m_flatFirst - open.firstPrint, m_prints.size() - open.firstPrint,
+                                   ReachOf(m_flatFirst), CurrentPaintState(), selfContained});
+}
+
+bool VS_CanvasCG::RepairSkipsFlatObject()
+{
+    OpenRecording& open = m_openRecordings.back();
+    const RecordingPlay& play = m_plays[open.play];
+    if (!play.flats || open.nextFlat >= play.flats->size()) {
+        open.notable = false;
+        return false;
+    }
+    const FlatNote& flat = (*play.flats)[open.nextFlat++];
+    if (m_prints.size() != play.first + flat.first) {
+        // The repair draws otherwise than the survey: it takes nothing more of it.
+        open.notable = false;
+        m_repairTakesSurvey = false;
+        return false;
+    }
+    if (!flat.selfContained || !TakesSurveyedPrints(play.first + flat.first, play.first + flat.end, flat.reach))
+        return false;
+    RestorePaintState(flat.paintAfter);
+    return true;
+}
+
+bool VS_CanvasCG::TakesSurveyedPrints(std::size_t first, std::size_t end, const QRect& reach)
+{
+    if (reach.intersects(m_damage) || first > end || end > m_surveyed.size())
+        return false;
+    m_prints.insert(m_prints.end(), m_surveyed.begin() + static_cast<std::ptrdiff_t>(first),
+                    m_surveyed.begin() + static_cast<std::ptrdiff_t>(end));
+    ++m_repairSkips;
+    return true;
+}
+
+QRect VS_CanvasCG::ReachOf(std::size_t first) const
+{
+    QRect reach;
+    for (std::size_t i = first; i < m_prints.size(); ++i)
+        reach |= m_prints[i].bounds;
+    return reach;
 }
 
 // Notes live while their recordings are played: one not played in the last two frames is let go.
@@ -261,32 +398,58 @@ std::uint64_t VS_CanvasCG::PaintStateKey() const
         .Value();
 }
 
-std::uint64_t VS_CanvasCG::RecordingStateKey() const
+bool VS_CanvasCG::RecordedState::operator==(const RecordedState& other) const
+{
+    return painter == other.painter && std::memcmp(matrices, other.matrices, sizeof matrices) == 0 &&
+           std::memcmp(words, other.words, sizeof words) == 0;
+}
+
+bool VS_CanvasCG::CaptureRecordedState(RecordedState& state, bool arrays) const
 {
     if (!m_context || m_path || m_refId != 0 || !m_stencilPaths.empty() || m_rowKeeping || IsRecording() ||
-        GetStencilDepth() != 0 || m_vertices || m_colors)
+        GetStencilDepth() != 0 || (!arrays && (m_vertices || m_colors)))
+        return false;
+    state.painter = PainterState{m_context->combinedTransform(), static_cast<std::uint64_t>(m_context->renderHints().toInt()),
+                                 static_cast<std::uint64_t>(m_context->compositionMode()), m_context->opacity(),
+                                 m_clipHash};
+    float* matrix = state.matrices;
+    for (const VS_Matrix* source : {&m_projection, &m_model, &m_viewport}) {
+        for (int i = 0; i < 16; ++i)
+            *matrix++ = (*source)[i];
+    }
+    const std::uint64_t pointSize = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(GetPointSize()));
+    const std::uint64_t words[] = {
+        static_cast<std::uint64_t>(m_clipHashes.size()),
+        ColourBits(m_background),
+        static_cast<std::uint64_t>(m_antiAlias) | static_cast<std::uint64_t>(m_liveFrame) << 1 |
+            static_cast<std::uint64_t>(GetTransparency()) << 2 | static_cast<std::uint64_t>(GetSmoothing()) << 3 |
+            static_cast<std::uint64_t>(IsAlphaFirst()) << 4,
+        static_cast<std::uint64_t>(GetBlendMode()) | static_cast<std::uint64_t>(GetStoredDepthTest()) << 16 |
+            static_cast<std::uint64_t>(GetStencilMode()) << 32,
+        static_cast<std::uint64_t>(GetColorRefId()),
+        pointSize,
+        static_cast<std::uint64_t>(GetSavedStateCount()),
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_x)) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_y)) << 32,
+        static_cast<std::uint64_t>(m_width) | static_cast<std::uint64_t>(m_height) << 32,
+        static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_frame.width())) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_frame.height())) << 32};
+    static_assert(sizeof words == sizeof state.words);
+    std::memcpy(state.words, words, sizeof words);
+    return true;
+}
+
+std::uint64_t VS_CanvasCG::RecordingStateKey() const
+{
+    RecordedState state;
+    if (!CaptureRecordedState(state, false))
         return 0;
     VS_Fingerprint key;
-    key.Add(StateHash(m_context->combinedTransform())).Add(static_cast<std::uint64_t>(m_clipHashes.size()));
-    for (const VS_Matrix* matrix : {&m_projection, &m_model, &m_viewport}) {
-        for (int i = 0; i < 16; ++i)
-            key.Add(static_cast<double>((*matrix)[i]));
-    }
-    key.Add(ColourBits(m_background))
-        .Add(static_cast<std::uint64_t>(m_antiAlias) | static_cast<std::uint64_t>(m_liveFrame) << 1 |
-             static_cast<std::uint64_t>(GetTransparency()) << 2 | static_cast<std::uint64_t>(GetSmoothing()) << 3 |
-             static_cast<std::uint64_t>(IsAlphaFirst()) << 4)
-        .Add(static_cast<std::uint64_t>(GetBlendMode()))
-        .Add(static_cast<std::uint64_t>(GetStoredDepthTest()))
-        .Add(static_cast<std::uint64_t>(GetStencilMode()))
-        .Add(static_cast<std::uint64_t>(GetColorRefId()))
-        .Add(static_cast<double>(GetPointSize()))
-        .Add(static_cast<std::uint64_t>(GetSavedStateCount()))
-        .Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_x)) |
-             static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_y)) << 32)
-        .Add(static_cast<std::uint64_t>(m_width) | static_cast<std::uint64_t>(m_height) << 32)
-        .Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_frame.width())) |
-             static_cast<std::uint64_t>(static_cast<std::uint32_t>(m_frame.height())) << 32);
+    key.Add(StateHash(state.painter.transform));
+    for (const float element : state.matrices)
+        key.Add(static_cast<double>(element));
+    for (const std::uint64_t word : state.words)
+        key.Add(word);
     const std::uint64_t value = key.Value();
     return value == 0 ? 1 : value;
 }

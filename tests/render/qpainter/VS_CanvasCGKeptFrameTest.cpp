@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct KeptFrameShape
     VS_RGBA color;
     // Drawn as a stroked outline instead of a filled triangle fan.
     bool outline = false;
+    // The line width it sets; 0 keeps what the shape before left.
+    float width = 3.0f;
+    // Each shape a flat object of its own, as the layer renderer records strokes; one may leave transparency off.
+    bool flat = false;
+    bool leavesOpaque = false;
+    // Turns transparency on again after its flat object.
+    bool restoresTransparency = false;
 };
 
 // Draws the shapes in order on the canvas its context draws on.
@@ -40,13 +48,22 @@ public:
                 VS_Vector(shape.left, shape.top, 0), VS_Vector(shape.right, shape.top, 0),
                 VS_Vector(shape.right, shape.bottom, 0), VS_Vector(shape.left, shape.bottom, 0),
                 VS_Vector(shape.left, shape.top, 0)};
-            canvas->SetLineWidth(3.0f);
+            if (shape.flat)
+                canvas->BeginFlatObject(corners[0], corners[2], 1, 1);
+            if (shape.width > 0.0f)
+                canvas->SetLineWidth(shape.width);
             shape.outline ? canvas->BeginPolyline() : canvas->BeginTriangleFan();
             for (std::size_t i = 0; i < (shape.outline ? 5u : 4u); ++i) {
                 canvas->AddColor(shape.color);
                 canvas->AddVertice(corners[i]);
             }
             canvas->EndObject();
+            if (shape.leavesOpaque)
+                canvas->SetTransparency(false);
+            if (shape.flat)
+                canvas->EndFlatObject();
+            if (shape.restoresTransparency)
+                canvas->SetTransparency(true);
         }
     }
 
@@ -74,6 +91,8 @@ public:
     void Draw(CGraphicOps& context) override
     {
         VS_Canvas* canvas = context.GetVisualBuilder();
+        // Every pass starts from the same line width, whatever the last one left.
+        canvas->SetLineWidth(1.0f);
         for (KeptFrameRecording& recording : m_recordings) {
             if (!recording.recorded) {
                 canvas->Begin(false);
@@ -293,4 +312,129 @@ TEST(VS_CanvasCGKeptFrame, ARecordingPlayedAgainUnchangedIsSurveyedFromItsNotesA
         EXPECT_EQ(kept.Canvas().ReplayedRecordingCount() - before, edit.replayed) << edit.what;
     }
     EXPECT_TRUE(kept.Canvas().LastDamage().isEmpty()) << "an unchanged frame is not drawn again";
+}
+
+namespace {
+
+// A grid of small shapes, each a flat object, in two recordings of the upper and the lower rows: fills and outlines,
+// some translucent, some with the line width the one before left.
+std::vector<KeptFrameRecording> KeptFrameFlatGrid()
+{
+    const VS_RGBA colours[] = {VS_RGBA(200, 30, 30), VS_RGBA(30, 160, 60, 140), VS_RGBA(40, 60, 200),
+                               VS_RGBA(220, 180, 20, 90)};
+    std::vector<KeptFrameRecording> recordings(2);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const int i = row * 8 + column;
+            // A gap between the two recordings' rows.
+            const float top = 4.0f + 11 * row + (row < 3 ? 0 : 3);
+            KeptFrameShape shape{4.0f + 11 * column, top, 12.0f + 11 * column, top + 8, colours[i % 4]};
+            shape.outline = i % 3 == 0;
+            shape.width = i % 5 == 0 ? 0.0f : 1.0f + static_cast<float>(i % 4);
+            shape.flat = true;
+            recordings[row < 3 ? 0 : 1].shapes.push_back(shape);
+        }
+    }
+    // The lower recording strokes its first outline with the width the upper one leaves.
+    recordings[1].shapes[0].outline = true;
+    recordings[1].shapes[0].width = 0.0f;
+    recordings[0].shapes.back().restoresTransparency = true;
+    return recordings;
+}
+
+} // namespace
+
+// A repair leaves out the flat objects and the recordings that cannot reach its damage, taking what the survey
+// noted of them: the colours and line widths they leave still reach the shapes after them, and a flat object that
+// leaves other state changed is drawn. Through a seeded sequence of mixed edits the kept canvas shows what a canvas
+// drawing every frame whole shows.
+TEST(VS_CanvasCGKeptFrame, ARepairLeavesOutWhatCannotReachItsDamageAndStillShowsTheWholeFrame)
+{
+    const PainterRendererScope painter;
+    std::vector<KeptFrameRecording> keptRecordings = KeptFrameFlatGrid();
+    std::vector<KeptFrameRecording> wholeRecordings = KeptFrameFlatGrid();
+    KeptFrameWidget kept(new KeptFrameRecordings(keptRecordings), true);
+    KeptFrameWidget whole(new KeptFrameRecordings(wholeRecordings), false);
+    const auto edit = [&](const std::function<void(std::vector<KeptFrameRecording>&)>& change, int recording) {
+        for (std::vector<KeptFrameRecording>* recordings : {&keptRecordings, &wholeRecordings}) {
+            change(*recordings);
+            if (recording >= 0)
+                (*recordings)[std::size_t(recording)].recorded.reset();
+        }
+    };
+    // Each repair draws what its survey noted: none falls back to drawing the frame whole.
+    const auto sameAsWhole = [&](const std::string& what) {
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << what;
+        EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u) << what;
+    };
+    sameAsWhole("the first frame");
+    sameAsWhole("nothing changed");
+
+    // One shape recoloured in the upper rows: the lower recording and every other flat object of the upper one are
+    // left out.
+    std::uint64_t skips = kept.Canvas().RepairSkipCount();
+    edit([](std::vector<KeptFrameRecording>& r) { r[0].shapes[9].color = VS_RGBA(90, 30, 160); }, 0);
+    sameAsWhole("a shape recoloured");
+    // The damage takes in the eight neighbours of the shape: the other fifteen and the lower recording stay.
+    EXPECT_EQ(kept.Canvas().RepairSkipCount() - skips, 16u) << "what cannot reach the damage is left out";
+    EXPECT_LT(kept.Canvas().LastDamage().width(), 40);
+
+    // A shape that sets the width the next one strokes with, left out beside a change of that next one.
+    skips = kept.Canvas().RepairSkipCount();
+    edit(
+        [](std::vector<KeptFrameRecording>& r) {
+            r[0].shapes[14].width = 4.0f;
+            r[0].shapes[15].width = 0.0f;
+            r[0].shapes[15].outline = true;
+        },
+        0);
+    sameAsWhole("the width one shape leaves");
+    edit([](std::vector<KeptFrameRecording>& r) { r[0].shapes[15].color = VS_RGBA(10, 10, 10); }, 0);
+    sameAsWhole("the shape that strokes with a width left to it recoloured");
+    EXPECT_GT(kept.Canvas().RepairSkipCount(), skips);
+
+    // A change in the lower rows alone: the upper recording is left out whole, and the width it leaves still holds.
+    skips = kept.Canvas().RepairSkipCount();
+    edit([](std::vector<KeptFrameRecording>& r) { r[1].shapes[11].color = VS_RGBA(0, 120, 120); }, 1);
+    sameAsWhole("a shape of the lower rows recoloured");
+    EXPECT_GT(kept.Canvas().RepairSkipCount(), skips);
+
+    // A shape that leaves transparency off changes how every shape after it draws, far from it too, until the
+    // recording's last turns it on again.
+    edit([](std::vector<KeptFrameRecording>& r) { r[0].shapes[0].leavesOpaque = true; }, 0);
+    sameAsWhole("a shape leaves transparency off");
+    edit([](std::vector<KeptFrameRecording>& r) { r[0].shapes[22].color = VS_RGBA(20, 200, 200, 120); }, 0);
+    sameAsWhole("a translucent shape after it recoloured");
+
+    std::mt19937 random(179);
+    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    for (int step = 0; step < 80; ++step) {
+        const int recording = int(pick(2));
+        const std::size_t count = keptRecordings[std::size_t(recording)].shapes.size();
+        const std::size_t shape = count ? pick(count) : 0;
+        const std::size_t kind = pick(8);
+        const std::string what = "step " + std::to_string(step) + ", edit " + std::to_string(kind);
+        edit(
+            [&](std::vector<KeptFrameRecording>& r) {
+                std::vector<KeptFrameShape>& shapes = r[std::size_t(recording)].shapes;
+                if (kind == 7) {
+                    r[std::size_t(recording)].dx = r[std::size_t(recording)].dx == 0.0f ? 3.0f : 0.0f;
+                    return;
+                }
+                if (shapes.empty())
+                    return;
+                KeptFrameShape& s = shapes[shape];
+                switch (kind) {
+                case 0: s.color = VS_RGBA(std::uint8_t(step * 37), std::uint8_t(step * 91), 120, step % 2 ? 255 : 150); break;
+                case 1: s.left += 2; s.right += 2; break;
+                case 2: s.outline = !s.outline; break;
+                case 3: s.width = s.width == 0.0f ? 2.0f : 0.0f; break;
+                case 4: s.leavesOpaque = !s.leavesOpaque; break;
+                case 5: shapes.erase(shapes.begin() + std::ptrdiff_t(shape)); break;
+                default: shapes.insert(shapes.begin() + std::ptrdiff_t(shape), s); shapes[shape].top -= 3; break;
+                }
+            },
+            kind == 7 ? -1 : recording);
+        sameAsWhole(what);
+    }
 }
