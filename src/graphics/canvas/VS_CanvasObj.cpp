@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 using namespace VS_CanvasRecord;
@@ -72,12 +74,34 @@ void VS_CanvasObj::RenewSerial()
     m_serial = NextRecordingSerial();
 }
 
-// What decides the primitives of one play besides the canvas's state: the recording, the colours it plays with
-// (after a colour transform), the culling and the mask.
+// A fingerprint of everything the recording holds, worked out once for each of its contents: a recording made
+// again of the same primitives (a layer recorded anew after an undo brought it back) plays as the first one did.
+std::uint64_t VS_CanvasObj::ContentKey() const
+{
+    if (m_contentKeySerial == m_serial)
+        return m_contentKey;
+    const auto bytesKey = [](const auto& items) {
+        const std::string_view bytes(reinterpret_cast<const char*>(items.data()), items.size() * sizeof items[0]);
+        return static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes));
+    };
+    std::uint64_t key = MixInto(m_perVertexColors ? 1 : 0, bytesKey(m_commands));
+    key = MixInto(MixInto(key, bytesKey(m_vertices)), m_vertices.size());
+    key = MixInto(MixInto(key, bytesKey(m_colors)), m_colors.size());
+    key = MixInto(MixInto(key, bytesKey(m_indices)), m_indices.size());
+    key = MixInto(MixInto(key, bytesKey(m_textureCoords)), m_textureCoords.size());
+    for (const SmPtr<VS_CanvasTextureObj const>& texture : m_textures)
+        key = MixInto(key, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(texture.Get())));
+    m_contentKey = key;
+    m_contentKeySerial = m_serial;
+    return key;
+}
+
+// What decides the primitives of one play besides the canvas's state: the recording's content, the colours it plays
+// with (after a colour transform), the culling and the mask.
 std::uint64_t VS_CanvasObj::PlayKey(const VS_RGBA* colors, bool cull, VS_Vector const& min, VS_Vector const& max,
                                     unsigned char mask) const
 {
-    std::uint64_t key = MixInto(MixInto(m_serial, mask), cull ? 1 : 0);
+    std::uint64_t key = MixInto(MixInto(ContentKey(), mask), cull ? 1 : 0);
     if (cull)
         key = MixInto(MixInto(key, min), max);
     if (!colors)

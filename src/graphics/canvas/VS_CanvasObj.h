@@ -66,6 +66,7 @@ private:
     void RenewSerial();
     std::uint64_t PlayKey(const VS_RGBA* colors, bool cull, VS_Vector const& min, VS_Vector const& max,
                           unsigned char mask) const;
+    std::uint64_t ContentKey() const;
 
     std::vector<VS_Vector> m_vertices;
     std::vector<VS_RGBA> m_colors;
@@ -76,4 +77,7 @@ private:
     std::vector<uint8_t> m_commands;
     mutable int32_t m_usedMemory = 0;
     std::uint64_t m_serial = 0;
+    // ContentKey's value, and the serial it was worked out for.
+    mutable std::uint64_t m_contentKey = 0;
+    mutable std::uint64_t m_contentKeySerial = 0;
 };

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -18,6 +19,8 @@ namespace {
 
 // A margin of device pixels around each primitive's reach: antialiasing and rounding spill that far at most.
 constexpr int kPrintMargin = 2;
+// How many primitives the notes of recordings not played lately may hold in all (some 80 bytes each).
+constexpr std::size_t kIdleNotePrints = std::size_t{1} << 16;
 
 // The picture takes the window's own format where the window draws into an image of 32 bits, so that laying it
 // there copies pixels without converting them.
@@ -360,10 +363,24 @@ QRect VS_CanvasCG::ReachOf(std::size_t first) const
     return reach;
 }
 
-// Notes live while their recordings are played: one not played in the last two frames is let go.
+// Notes live while their recordings are played. One not played in the last two frames is kept a while longer, the
+// most lately played first, while such notes hold no more than kIdleNotePrints primitives in all: a layer that an
+// undo brings back is recorded anew, and its survey meets the note of the layer's first recording.
 void VS_CanvasCG::ForgetOldRecordingNotes()
 {
-    std::erase_if(m_recordingNotes, [&](const auto& entry) { return entry.second.lastFrame + 2 < m_keptFrames; });
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;
+    for (const auto& [key, note] : m_recordingNotes) {
+        if (note.lastFrame + 2 < m_keptFrames)
+            idle.emplace_back(note.lastFrame, key);
+    }
+    std::sort(idle.begin(), idle.end(), std::greater<>());
+    std::size_t kept = 0;
+    for (const auto& [lastFrame, key] : idle) {
+        const auto found = m_recordingNotes.find(key);
+        kept += found->second.prints.size();
+        if (kept > kIdleNotePrints)
+            m_recordingNotes.erase(found);
+    }
 }
 
 VS_CanvasCG::PaintState VS_CanvasCG::CurrentPaintState() const

@@ -303,6 +303,26 @@ TEST(VS_CanvasCGKeptFrame, ARecordingPlayedAgainUnchangedIsSurveyedFromItsNotesA
         {"the second played without transparency", [](std::vector<KeptFrameRecording>& r) { r[1].transparent = false; },
          1},
         {"nothing changed again", [](std::vector<KeptFrameRecording>&) {}, 2},
+        // A recording made again of the same shapes plays as the first one did.
+        {"the first recorded anew as it was", [](std::vector<KeptFrameRecording>& r) { r[0].recorded.reset(); }, 2},
+        {"the first recorded with other shapes",
+         [&](std::vector<KeptFrameRecording>& r) {
+             r[0].shapes = {{green.left, green.top + 6, green.right, green.bottom + 6, green.color}};
+             r[0].recorded.reset();
+         },
+         // The second now meets the colours of another first.
+         0},
+        {"nothing changed for a frame", [](std::vector<KeptFrameRecording>&) {}, 2},
+        {"nothing changed for two frames", [](std::vector<KeptFrameRecording>&) {}, 2},
+        {"nothing changed for three frames", [](std::vector<KeptFrameRecording>&) {}, 2},
+        // As an undo brings a layer back: the note of its first recording outlived the frames it was not played in.
+        {"the first recorded anew with its shapes of before",
+         [&](std::vector<KeptFrameRecording>& r) {
+             r[0].shapes = {{red.left, red.top, red.right, red.bottom, VS_RGBA(90, 30, 160)}, blue};
+             r[0].recorded.reset();
+         },
+         2},
+        {"nothing changed at last", [](std::vector<KeptFrameRecording>&) {}, 2},
     };
     for (const Edit& edit : edits) {
         edit.change(keptRecordings);
