@@ -9,12 +9,21 @@
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 
+#include <bit>
+#include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 // The largest gap between boundary points: a curve has at most four control points.
 constexpr unsigned kMaxDegree = 3;
+
+// Where floats are little-endian, a point's bytes in memory (x, then y, no padding) are its bytes in the record.
+constexpr std::size_t kPointBytes = 2 * sizeof(float);
+constexpr bool kPointsAreTheirRecord = std::endian::native == std::endian::little &&
+                                       sizeof(GR_BezierPath2d::Point) == kPointBytes &&
+                                       std::is_trivially_copyable_v<GR_BezierPath2d::Point>;
 
 // A record whose points are not all covered by curves of degree 1 to 3 would make curve access run past the four
 // control points of a curve; it can only come from damaged data.
@@ -55,9 +64,15 @@ CPersistentStore& operator<<(CPersistentStore& store, const GR_BezierPath2d& pat
     store << static_cast<unsigned short>(count);
     if (!bits.empty())
         store.StoreBuffer(bits.data(), bits.size());
-    for (unsigned i = 0; i < count; ++i) {
-        const GR_BezierPath2d::Point& p = path.GetStoredPoint(i);
-        store << p.x << p.y;
+    if constexpr (kPointsAreTheirRecord) {
+        // A path of thousands of points (a drawing's undo record holds every stroke) goes to the stream in one write.
+        if (count > 0)
+            store.StoreBuffer(reinterpret_cast<const unsigned char*>(&path.GetStoredPoint(0)), count * kPointBytes);
+    } else {
+        for (unsigned i = 0; i < count; ++i) {
+            const GR_BezierPath2d::Point& p = path.GetStoredPoint(i);
+            store << p.x << p.y;
+        }
     }
     return store;
 }
@@ -73,8 +88,13 @@ CPersistentStore& operator>>(CPersistentStore& store, GR_BezierPath2d& path)
     if (bitBytes > 0)
         store.LoadBuffer(bits.data(), bitBytes);
     std::vector<GR_BezierPath2d::Point> points(count);
-    for (GR_BezierPath2d::Point& p : points)
-        store >> p.x >> p.y;
+    if constexpr (kPointsAreTheirRecord) {
+        if (count > 0)
+            store.LoadBuffer(reinterpret_cast<unsigned char*>(points.data()), count * kPointBytes);
+    } else {
+        for (GR_BezierPath2d::Point& p : points)
+            store >> p.x >> p.y;
+    }
     if (!IsWellFormed(bits, count))
         throw DB_Exception(store.UnexpectedDataMessage());
 
