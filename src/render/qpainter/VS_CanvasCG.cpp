@@ -812,11 +812,15 @@ void VS_CanvasCG::FillPathImpl()
         m_path->setFillRule(Qt::WindingFill);
         const QColor color = ToColor(m_fillColor);
         const QRectF bounds = m_path->controlPointRect();
-        if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0)) {
+        // A repair clipped by no path clips to its damage alone: its fills of a few contours are held and drawn in
+        // bands side by side, a fill of many in tiles side by side.
+        const bool holds = HoldsFills();
+        const bool held = holds && std::size_t(m_path->elementCount()) < VS_TiledFill::kMinContours;
+        if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0, held)) {
             KeepRowsUnder(bounds, 1.0);
-            // A repair of a kept frame clipped by no path clips to its damage alone: its tiles can be filled side
-            // by side.
-            if (m_pass == Pass::Repair && m_clipHash == 0 && m_context == &m_framePainter)
+            if (held)
+                m_held.HoldFill(*m_context, std::move(*m_path), color, m_prints.back().bounds);
+            else if (holds)
                 VS_TiledFill::FillSideBySide(*m_context, *m_path, color, m_damage & m_frame.rect());
             else
                 VS_TiledFill::Fill(*m_context, *m_path, color);
@@ -832,9 +836,13 @@ void VS_CanvasCG::StrokePathImpl()
     if (m_drawing) {
         const QPen pen(ToColor(m_strokeColor), m_lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         const QRectF bounds = m_path->controlPointRect();
-        if (!Skips(VS_Fingerprint().Add(kStrokePathPrint).Add(*m_path).Add(pen).Value(), bounds, PenReach())) {
+        const bool held = HoldsFills();
+        if (!Skips(VS_Fingerprint().Add(kStrokePathPrint).Add(*m_path).Add(pen).Value(), bounds, PenReach(), held)) {
             KeepRowsUnder(bounds, PenReach());
-            m_context->strokePath(*m_path, pen);
+            if (held)
+                m_held.HoldStroke(*m_context, std::move(*m_path), pen, m_prints.back().bounds);
+            else
+                m_context->strokePath(*m_path, pen);
         }
     }
     m_path.reset();

@@ -3,6 +3,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Matrix.h"
+#include "render/qpainter/VS_HeldFills.h"
 #include "render/qpainter/VS_StrokeLayers.h"
 
 #include <QImage>
@@ -210,13 +211,17 @@ private:
     };
     // Called before each primitive is drawn, with a fingerprint of its geometry and colour, its logical bounds and
     // how far its pixels reach beyond them: true when it is not to be drawn (a survey notes it; a repair leaves it
-    // out when it cannot reach the damage).
-    bool Skips(std::uint64_t content, const QRectF& bounds, qreal reach);
+    // out when it cannot reach the damage). `held` tells that the primitive is to be held rather than drawn.
+    bool Skips(std::uint64_t content, const QRectF& bounds, qreal reach, bool held = false);
     // The same, for a primitive that cannot be fingerprinted: it may reach the whole device.
     bool SkipsUnprinted();
     // The same for the points in m_points, drawn with that pen.
     bool SkipsPoints(std::uint64_t kind, const QPen& pen);
-    bool NotePrint(std::uint64_t hash, const QRect& bounds);
+    // A primitive a repair draws, and which is not to be held itself, first has what is held drawn.
+    bool NotePrint(std::uint64_t hash, const QRect& bounds, bool held = false);
+    // Whether the repair's fills and strokes are held now, to be drawn side by side.
+    bool HoldsFills() const;
+    void DrawHeld();
     std::uint64_t StateHash(const QTransform& transform) const;
     QRect DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const;
     // The same, none when the bounds lie too far out (or are not finite) for a rectangle of the device.
@@ -306,6 +311,8 @@ private:
     // Thin lines the image line writer leaves to the painter.
     std::vector<QPointF> m_farPoints;
     VS_StrokeLayers m_strokeLayers;
+    // A repair's fills and strokes not yet drawn.
+    VS_HeldFills m_held;
     VS_Vector* m_vertices = nullptr;
     VS_RGBA* m_colors = nullptr;
     VS_RGBA m_background{0, 0, 0, 0};

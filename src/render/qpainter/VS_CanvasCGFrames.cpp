@@ -110,6 +110,7 @@ bool VS_CanvasCG::BeginKeptFrame()
 
 bool VS_CanvasCG::NextKeptPass()
 {
+    DrawHeld();
     if (m_pass == Pass::Survey) {
         m_surveyed = std::move(m_prints);
         m_prints.clear();
@@ -169,6 +170,7 @@ void VS_CanvasCG::EndKeptFrame()
         return;
     if (m_pass != Pass::Done)
         m_surveyed = std::move(m_prints);
+    DrawHeld();
     m_context->restore();
     EndLiveFrame();
     m_framePainter.end();
@@ -471,7 +473,7 @@ std::uint64_t VS_CanvasCG::RecordingStateKey() const
     return value == 0 ? 1 : value;
 }
 
-bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach)
+bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach, bool held)
 {
     if (m_pass == Pass::Done)
         return true;
@@ -483,7 +485,7 @@ bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach
         return device && !device->intersects(m_directWindow);
     }
     return NotePrint(VS_Fingerprint().Add(content).Add(StateHash(transform)).Value(),
-                     DeviceBounds(transform, bounds, reach));
+                     DeviceBounds(transform, bounds, reach), held);
 }
 
 bool VS_CanvasCG::SkipsUnprinted()
@@ -494,12 +496,29 @@ bool VS_CanvasCG::SkipsUnprinted()
     return NotePrint(0, m_frame.rect());
 }
 
-bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds)
+bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds, bool held)
 {
     if (m_pass == Pass::Done)
         return true;
     m_prints.push_back(Print{hash, bounds});
-    return m_pass == Pass::Survey || !bounds.intersects(m_damage);
+    if (m_pass == Pass::Survey || !bounds.intersects(m_damage))
+        return true;
+    if (!held)
+        DrawHeld();
+    return false;
+}
+
+// In a repair clipped by no path, onto the picture: its clip is the damage within the picture, the same for every
+// primitive so held.
+bool VS_CanvasCG::HoldsFills() const
+{
+    return m_pass == Pass::Repair && m_clipHash == 0 && m_context == &m_framePainter && VS_HeldFills::CanHold(*m_context);
+}
+
+void VS_CanvasCG::DrawHeld()
+{
+    if (!m_held.IsEmpty())
+        m_held.Draw(m_frame, m_damage & m_frame.rect());
 }
 
 bool VS_CanvasCG::PainterState::operator==(const PainterState& other) const

@@ -1,21 +1,20 @@
 #include "render/qpainter/VS_TiledFill.h"
 
+#include "render/qpainter/VS_SideBySide.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
-#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <exception>
 #include <functional>
-#include <latch>
 #include <optional>
 #include <vector>
 
@@ -337,42 +336,6 @@ QPainterPath TilePart(const TiledPath& tiled, const QPainterPath& path, int t)
     return part;
 }
 
-// The workers that fill tiles side by side; kept for the program's life, never torn down at its exit.
-QThreadPool& TileWorkers()
-{
-    static QThreadPool* workers = new QThreadPool;
-    return *workers;
-}
-
-// Runs the work on this thread and on as many workers besides, and returns once all have ended: a failure of any is
-// thrown here.
-void RunSideBySide(int helpers, const std::function<void()>& work)
-{
-    std::latch done(helpers);
-    std::exception_ptr failed;
-    std::atomic_flag failing;
-    for (int i = 0; i < helpers; ++i) {
-        TileWorkers().start([&] {
-            try {
-                work();
-            } catch (...) {
-                if (!failing.test_and_set())
-                    failed = std::current_exception();
-            }
-            done.count_down();
-        });
-    }
-    try {
-        work();
-    } catch (...) {
-        done.wait();
-        throw;
-    }
-    done.wait();
-    if (failed)
-        std::rethrow_exception(failed);
-}
-
 // Worker threads draw on an image through painters of their own: the painter to copy must draw as a fresh one would
 // but for its transform and render hints.
 bool CanFillSideBySide(const QPainter& painter, const QRect& deviceClip)
@@ -380,7 +343,7 @@ bool CanFillSideBySide(const QPainter& painter, const QRect& deviceClip)
     const auto* image = dynamic_cast<const QImage*>(painter.device());
     return image && !image->isNull() && image->rect().contains(deviceClip) &&
            painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
-           TileWorkers().maxThreadCount() > 1;
+           VS_SideBySide::Helpers() > 0;
 }
 
 } // namespace
@@ -434,5 +397,5 @@ void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, c
             own.fillPath(part, color);
         }
     };
-    RunSideBySide(std::min(TileWorkers().maxThreadCount(), tiled.grid->Count()) - 1, work);
+    VS_SideBySide::Run(std::min(VS_SideBySide::Helpers(), tiled.grid->Count() - 1), work);
 }

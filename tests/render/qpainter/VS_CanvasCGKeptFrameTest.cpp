@@ -33,6 +33,8 @@ struct KeptFrameShape
     bool leavesOpaque = false;
     // Turns transparency on again after its flat object.
     bool restoresTransparency = false;
+    // Sent as a path, filled (or, with outline, stroked), as the layer renderer sends strokes and filled contours.
+    bool path = false;
 };
 
 // Draws the shapes in order on the canvas its context draws on.
@@ -52,12 +54,27 @@ public:
                 canvas->BeginFlatObject(corners[0], corners[2], 1, 1);
             if (shape.width > 0.0f)
                 canvas->SetLineWidth(shape.width);
-            shape.outline ? canvas->BeginPolyline() : canvas->BeginTriangleFan();
-            for (std::size_t i = 0; i < (shape.outline ? 5u : 4u); ++i) {
+            if (shape.path) {
                 canvas->AddColor(shape.color);
-                canvas->AddVertice(corners[i]);
+                canvas->BeginPath();
+                for (std::size_t i = 0; i < 4; ++i)
+                    canvas->AddVertice(corners[i]);
+                canvas->EndObject();
+                if (shape.outline) {
+                    canvas->SetStrokeColor(shape.color);
+                    canvas->StrokePath();
+                } else {
+                    canvas->SetFillColor(shape.color);
+                    canvas->FillPath();
+                }
+            } else {
+                shape.outline ? canvas->BeginPolyline() : canvas->BeginTriangleFan();
+                for (std::size_t i = 0; i < (shape.outline ? 5u : 4u); ++i) {
+                    canvas->AddColor(shape.color);
+                    canvas->AddVertice(corners[i]);
+                }
+                canvas->EndObject();
             }
-            canvas->EndObject();
             if (shape.leavesOpaque)
                 canvas->SetTransparency(false);
             if (shape.flat)
@@ -457,4 +474,80 @@ TEST(VS_CanvasCGKeptFrame, ARepairLeavesOutWhatCannotReachItsDamageAndStillShows
             kind == 7 ? -1 : recording);
         sameAsWhole(what);
     }
+}
+
+// A repair holds its path fills and strokes back and draws them in bands side by side, among primitives it draws
+// at once (polygons, polylines): through a seeded sequence of edits of a hundred overlapping shapes of every kind,
+// played directly and from recordings, the kept canvas shows what a canvas drawing every frame whole shows.
+TEST(VS_CanvasCGKeptFrame, FillsAndStrokesHeldByARepairKeepTheirPlaceAmongTheOtherPrimitives)
+{
+    const PainterRendererScope painter;
+    std::mt19937 random(1790);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto anyShape = [&] {
+        const float left = float(below(84));
+        const float top = float(below(54));
+        KeptFrameShape shape{left, top, left + 4.0f + float(below(20)), top + 4.0f + float(below(14)),
+                             VS_RGBA(std::uint8_t(below(256)), std::uint8_t(below(256)), std::uint8_t(below(256)),
+                                     below(3) == 0 ? std::uint8_t(90 + below(120)) : std::uint8_t(255))};
+        shape.outline = below(2) == 0;
+        shape.path = below(3) != 0;
+        shape.width = 1.0f + float(below(4));
+        return shape;
+    };
+    std::vector<KeptFrameRecording> keptRecordings(2);
+    for (int i = 0; i < 100; ++i)
+        keptRecordings[std::size_t(i % 2)].shapes.push_back(anyShape());
+    std::vector<KeptFrameShape> keptDirect;
+    for (int i = 0; i < 40; ++i)
+        keptDirect.push_back(anyShape());
+    std::vector<KeptFrameRecording> wholeRecordings(2);
+    std::vector<KeptFrameShape> wholeDirect;
+    const auto copy = [&] {
+        for (std::size_t r = 0; r < 2; ++r) {
+            wholeRecordings[r].shapes = keptRecordings[r].shapes;
+            wholeRecordings[r].recorded.reset();
+        }
+        wholeDirect = keptDirect;
+    };
+    copy();
+    // Each widget draws the recordings and then the shapes of its own list directly.
+    class Both : public CCanvasObj
+    {
+    public:
+        Both(std::vector<KeptFrameRecording>& recordings, std::vector<KeptFrameShape>& direct)
+            : m_recordings(recordings), m_direct(direct)
+        {
+        }
+        void Draw(CGraphicOps& context) override
+        {
+            m_recordings.Draw(context);
+            KeptFrameShapes(m_direct).Draw(context);
+        }
+
+    private:
+        KeptFrameRecordings m_recordings;
+        KeptFrameShapes m_direct;
+    };
+    KeptFrameWidget kept(new Both(keptRecordings, keptDirect), true);
+    KeptFrameWidget whole(new Both(wholeRecordings, wholeDirect), false);
+    for (int step = 0; step < 60; ++step) {
+        if (step > 0) {
+            const int recording = below(3);
+            std::vector<KeptFrameShape>& shapes =
+                recording == 2 ? keptDirect : keptRecordings[std::size_t(recording)].shapes;
+            const std::size_t i = std::size_t(below(int(shapes.size())));
+            switch (below(4)) {
+            case 0: shapes[i] = anyShape(); break;
+            case 1: shapes[i].path = !shapes[i].path; break;
+            case 2: shapes.erase(shapes.begin() + std::ptrdiff_t(i)); break;
+            default: shapes.insert(shapes.begin() + std::ptrdiff_t(i), anyShape()); break;
+            }
+            if (recording < 2)
+                keptRecordings[std::size_t(recording)].recorded.reset();
+            copy();
+        }
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "step " << step;
+    }
+    EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
 }

@@ -1,0 +1,87 @@
+#include "render/qpainter/VS_HeldFills.h"
+
+#include "render/qpainter/VS_SideBySide.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+bool VS_HeldFills::CanHold(const QPainter& painter)
+{
+    const auto* image = dynamic_cast<const QImage*>(painter.device());
+    return image && !image->isNull() && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.opacity() == 1.0;
+}
+
+void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath path, const QColor& color, const QRect& reach)
+{
+    Held held;
+    held.path = std::move(path);
+    held.color = color;
+    held.transform = painter.combinedTransform();
+    held.hints = painter.renderHints();
+    held.reach = reach;
+    m_held.push_back(std::move(held));
+}
+
+void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath path, const QPen& pen, const QRect& reach)
+{
+    HoldFill(painter, std::move(path), QColor(), reach);
+    m_held.back().pen = pen;
+    m_held.back().stroke = true;
+}
+
+void VS_HeldFills::Draw(QImage& image, const QRect& clip)
+{
+    const QRect area = clip & image.rect();
+    if (m_held.empty() || area.isEmpty()) {
+        m_held.clear();
+        return;
+    }
+    const int bands = m_held.size() < kMinSideBySide
+                          ? 1
+                          : std::clamp(area.height() / kMinBandRows, 1, VS_SideBySide::Helpers() + 1);
+    // The painters draw into the image's data as it stands, which the repair's painter draws into too.
+    auto* const pixels = const_cast<uchar*>(std::as_const(image).constBits());
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        QImage view(pixels, image.width(), image.height(), image.bytesPerLine(), image.format());
+        for (int band = next++; band < bands; band = next++) {
+            const int top = area.top() + area.height() * band / bands;
+            const int bottom = area.top() + area.height() * (band + 1) / bands;
+            DrawBand(view, QRect(area.left(), top, area.width(), bottom - top));
+        }
+    };
+    try {
+        VS_SideBySide::Run(bands - 1, work);
+    } catch (...) {
+        m_held.clear();
+        throw;
+    }
+    m_held.clear();
+}
+
+void VS_HeldFills::DrawBand(QImage& view, const QRect& band) const
+{
+    QPainter own(&view);
+    own.setClipRect(band);
+    const Held* last = nullptr;
+    for (const Held& held : m_held) {
+        if (!held.reach.intersects(band))
+            continue;
+        // Runs of thousands share one state: it is set again only when it changed.
+        if (!last || held.hints != last->hints) {
+            own.setRenderHints(own.renderHints(), false);
+            own.setRenderHints(held.hints, true);
+        }
+        if (!last || held.transform != last->transform)
+            own.setWorldTransform(held.transform);
+        last = &held;
+        if (held.stroke)
+            own.strokePath(held.path, held.pen);
+        else
+            own.fillPath(held.path, held.color);
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QRect>
+#include <QTransform>
+
+#include <cstddef>
+#include <vector>
+
+class QImage;
+
+// The fills and strokes of a kept frame's repair, held back and then drawn all at once in horizontal bands of the
+// damage by worker threads, each band by a painter of its own on the same picture taking the whole list in order. A
+// primitive's pixels inside a clip rectangle are those it gives unclipped, and the bands share no pixel: the picture
+// is the one drawing them in turn on the repair's painter gives.
+class VS_HeldFills
+{
+public:
+    // Lists shorter than this are drawn on the calling thread.
+    static constexpr std::size_t kMinSideBySide = 64;
+    // A band has at least this many pixel rows.
+    static constexpr int kMinBandRows = 32;
+
+    // Whether what the painter draws now can be held: it blends over at full opacity onto an image.
+    static bool CanHold(const QPainter& painter);
+    // The path filled or stroked in the painter's present transform (to the device) and render hints; `reach` is the
+    // device pixels it can change.
+    void HoldFill(const QPainter& painter, QPainterPath path, const QColor& color, const QRect& reach);
+    void HoldStroke(const QPainter& painter, QPainterPath path, const QPen& pen, const QRect& reach);
+    bool IsEmpty() const { return m_held.empty(); }
+    // Draws what is held on the image, clipped to the rectangle (the painter's whole clip when the fills were held),
+    // and lets it go.
+    void Draw(QImage& image, const QRect& clip);
+    void Clear() { m_held.clear(); }
+
+private:
+    struct Held
+    {
+        QPainterPath path;
+        QColor color;
+        QPen pen;
+        bool stroke = false;
+        QTransform transform;
+        QPainter::RenderHints hints;
+        QRect reach;
+    };
+    void DrawBand(QImage& view, const QRect& band) const;
+
+    std::vector<Held> m_held;
+};
