@@ -8,6 +8,31 @@
 #include <atomic>
 #include <utility>
 
+namespace {
+
+// A path of the same elements and fill rule that shares no data with the original: a painter keeps what it makes of
+// a path in the path's shared data on first use, which painters on two threads must not do at once.
+QPainterPath OwnCopy(const QPainterPath& path)
+{
+    QPainterPath copy;
+    copy.reserve(path.elementCount());
+    copy.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        if (element.isMoveTo()) {
+            copy.moveTo(element);
+        } else if (element.isLineTo()) {
+            copy.lineTo(element);
+        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+            copy.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return copy;
+}
+
+} // namespace
+
 bool VS_HeldFills::CanHold(const QPainter& painter)
 {
     const auto* image = dynamic_cast<const QImage*>(painter.device());
@@ -21,6 +46,8 @@ void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath path, const QC
     held.path = std::move(path);
     held.color = color;
     held.transform = painter.combinedTransform();
+    // A transform works out its kind on first use and keeps it: worked out here, before worker threads read it.
+    static_cast<void>(held.transform.type());
     held.hints = painter.renderHints();
     held.reach = reach;
     m_held.push_back(std::move(held));
@@ -51,7 +78,7 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
         for (int band = next++; band < bands; band = next++) {
             const int top = area.top() + area.height() * band / bands;
             const int bottom = area.top() + area.height() * (band + 1) / bands;
-            DrawBand(view, QRect(area.left(), top, area.width(), bottom - top));
+            DrawBand(view, QRect(area.left(), top, area.width(), bottom - top), band > 0);
         }
     };
     try {
@@ -63,7 +90,7 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
     m_held.clear();
 }
 
-void VS_HeldFills::DrawBand(QImage& view, const QRect& band) const
+void VS_HeldFills::DrawBand(QImage& view, const QRect& band, bool copies) const
 {
     QPainter own(&view);
     own.setClipRect(band);
@@ -79,9 +106,10 @@ void VS_HeldFills::DrawBand(QImage& view, const QRect& band) const
         if (!last || held.transform != last->transform)
             own.setWorldTransform(held.transform);
         last = &held;
+        const QPainterPath& path = copies ? OwnCopy(held.path) : held.path;
         if (held.stroke)
-            own.strokePath(held.path, held.pen);
+            own.strokePath(path, held.pen);
         else
-            own.fillPath(held.path, held.color);
+            own.fillPath(path, held.color);
     }
 }

@@ -47,7 +47,8 @@ private:
         QPainter::RenderHints hints;
         QRect reach;
     };
-    void DrawBand(QImage& view, const QRect& band) const;
+    // Every band but one draws copies of the paths of its own.
+    void DrawBand(QImage& view, const QRect& band, bool copies) const;
 
     std::vector<Held> m_held;
 };
