@@ -34,7 +34,6 @@ public:
     // Draws what is held on the image, clipped to the rectangle (the painter's whole clip when the fills were held),
     // and lets it go.
     void Draw(QImage& image, const QRect& clip);
-    void Clear() { m_held.clear(); }
 
 private:
     struct Held
