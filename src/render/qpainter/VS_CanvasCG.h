@@ -388,6 +388,16 @@ private:
         FlatNotes flats;
         PaintState paintAfter;
         bool noted = false;
+
+        // The play, from its first print on, is what the note holds.
+        void Take(const RecordingNote& note)
+        {
+            end = first + note.prints.size();
+            reach = note.reach;
+            flats = note.flats;
+            paintAfter = note.paintAfter;
+            noted = true;
+        }
     };
     std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
     std::vector<OpenRecording> m_openRecordings;

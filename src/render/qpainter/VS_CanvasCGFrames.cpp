@@ -3,6 +3,7 @@
 
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "render/qpainter/VS_CanvasCGPrints.h"
+#include "render/qpainter/VS_SideBySide.h"
 
 #include <QPaintEngine>
 #include <QWidget>
@@ -232,12 +233,7 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
             RestorePaintState(note.paintAfter);
             note.lastFrame = m_keptFrames;
             ++m_replayedRecordings;
-            RecordingPlay& played = m_plays.back();
-            played.end = m_prints.size();
-            played.reach = note.reach;
-            played.flats = note.flats;
-            played.paintAfter = note.paintAfter;
-            played.noted = true;
+            m_plays.back().Take(note);
             return true;
         }
         m_playFlats.clear();
@@ -281,12 +277,7 @@ void VS_CanvasCG::EndOfRecording()
     m_playFlats.clear();
     note.paintAfter = CurrentPaintState();
     note.lastFrame = m_keptFrames;
-    RecordingPlay& played = m_plays[open.play];
-    played.end = m_prints.size();
-    played.reach = note.reach;
-    played.flats = note.flats;
-    played.paintAfter = note.paintAfter;
-    played.noted = true;
+    m_plays[open.play].Take(note);
 }
 
 // A survey notes each flat object a play to be noted begins at its top; a repair may leave it out.
@@ -512,7 +503,8 @@ bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds, bool held)
 // primitive so held.
 bool VS_CanvasCG::HoldsFills() const
 {
-    return m_pass == Pass::Repair && m_clipHash == 0 && m_context == &m_framePainter && VS_HeldFills::CanHold(*m_context);
+    return m_pass == Pass::Repair && m_clipHash == 0 && m_context == &m_framePainter &&
+           VS_SideBySide::PaintsAsItsImage(*m_context);
 }
 
 void VS_CanvasCG::DrawHeld()

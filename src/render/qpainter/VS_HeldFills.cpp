@@ -33,13 +33,6 @@ QPainterPath OwnCopy(const QPainterPath& path)
 
 } // namespace
 
-bool VS_HeldFills::CanHold(const QPainter& painter)
-{
-    const auto* image = dynamic_cast<const QImage*>(painter.device());
-    return image && !image->isNull() && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           painter.opacity() == 1.0;
-}
-
 void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath path, const QColor& color, const QRect& reach)
 {
     Held held;

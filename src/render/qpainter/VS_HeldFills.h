@@ -24,8 +24,6 @@ public:
     // A band has at least this many pixel rows.
     static constexpr int kMinBandRows = 32;
 
-    // Whether what the painter draws now can be held: it blends over at full opacity onto an image.
-    static bool CanHold(const QPainter& painter);
     // The path filled or stroked in the painter's present transform (to the device) and render hints; `reach` is the
     // device pixels it can change.
     void HoldFill(const QPainter& painter, QPainterPath path, const QColor& color, const QRect& reach);

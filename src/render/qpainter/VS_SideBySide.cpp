@@ -1,5 +1,7 @@
 #include "render/qpainter/VS_SideBySide.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QThreadPool>
 
 #include <atomic>
@@ -20,6 +22,13 @@ QThreadPool& Workers()
 int VS_SideBySide::Helpers()
 {
     return Workers().maxThreadCount() - 1;
+}
+
+bool VS_SideBySide::PaintsAsItsImage(const QPainter& painter)
+{
+    const auto* image = dynamic_cast<const QImage*>(painter.device());
+    return image && !image->isNull() && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           painter.opacity() == 1.0;
 }
 
 void VS_SideBySide::Run(int helpers, const std::function<void()>& work)

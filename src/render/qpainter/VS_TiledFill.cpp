@@ -340,10 +340,8 @@ QPainterPath TilePart(const TiledPath& tiled, const QPainterPath& path, int t)
 // but for its transform and render hints.
 bool CanFillSideBySide(const QPainter& painter, const QRect& deviceClip)
 {
-    const auto* image = dynamic_cast<const QImage*>(painter.device());
-    return image && !image->isNull() && image->rect().contains(deviceClip) &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0 &&
-           VS_SideBySide::Helpers() > 0;
+    return VS_SideBySide::PaintsAsItsImage(painter) &&
+           static_cast<const QImage*>(painter.device())->rect().contains(deviceClip) && VS_SideBySide::Helpers() > 0;
 }
 
 } // namespace
