@@ -207,6 +207,8 @@ private:
     // Where the sweep of BuildTopology places the component, found by asking every inner contour of the layer; one
     // placed nowhere (it has no point) is left out of both.
     void PlaceComponent(GR_Component* component) const;
+    // The build's placement of a layer of thousands of components: each placed as PlaceComponent places it.
+    void PlaceAllSideBySide() const;
     void TraverseTopology() const;
     void TraverseComponent(GR_Component* component) const;
     // Where each stroke of the built topology lies, made on the first lookup after a build.

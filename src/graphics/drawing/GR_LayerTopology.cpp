@@ -1,5 +1,6 @@
 // The lazily built topology of a layer: contours, components, their nesting and order.
 
+#include "foundation/threads/UT_SideBySide.h"
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
@@ -36,6 +37,10 @@ constexpr std::size_t kComponentsPlacedApart = 32;
 constexpr std::size_t kMaxFilingCellsPerSide = 128;
 constexpr std::size_t kWideFiledContourShare = 4;
 constexpr std::size_t kFiledEntriesPerContourAndCell = 8;
+// From this many components placed or made at once (a frame cut or redrawn around thousands of islands, a layer built
+// anew), workers find their places and outlines side by side, each taking this many at a time.
+constexpr std::size_t kPlacedSideBySide = 1024;
+constexpr std::size_t kSideBySideRun = 256;
 
 // Whether the contour (of another component) lies around the component with this inner box and point; abscissa is
 // where the ray from the point to the right first crosses it.
@@ -152,20 +157,23 @@ private:
     std::size_t m_entriesLeft = 0;
 };
 
-// Where the sweep of a build places the component among the layer's components, as GR_Layer::PlaceComponent; with
-// cells, only the contours filed where the component lies are asked.
-void PlaceAmong(GR_Component* component, const std::vector<std::unique_ptr<GR_Component>>& components,
-                std::vector<GR_Component*>& topLevel, const InnerContourCells* cells)
+// Where a component goes: directly inside the parent contour, at the top level when there is none, nowhere when it
+// has no point to place it by.
+struct Placement
 {
-    if (GR_Contour* parent = component->GetParentContour()) {
-        parent->RemoveChild(component);
-        component->SetParentContour(nullptr);
-    } else {
-        std::erase(topLevel, component);
-    }
+    bool m_placed = false;
+    GR_Contour* m_parent = nullptr;
+};
+
+// Where the sweep of a build places the component among the layer's components, as GR_Layer::PlaceComponent; with
+// cells, only the contours filed where the component lies are asked. Reads the layer's topology and changes nothing,
+// so that many components may be placed side by side.
+Placement FindPlacement(const GR_Component* component, const std::vector<std::unique_ptr<GR_Component>>& components,
+                        const InnerContourCells* cells)
+{
     GR_Point2d point;
     if (!component->GetPointOnComponent(point))
-        return;
+        return {};
     // The sweep's events are sorted by point, and at one point kept in the order of the build's list: a component's
     // own event, then its inner contours' lower and upper corners. A contour of another component is open when the
     // sweep reaches this component's event if it has passed one of the contour's corners and not the other.
@@ -204,14 +212,57 @@ void PlaceAmong(GR_Component* component, const std::vector<std::unique_ptr<GR_Co
                 consider(owned.get(), owned->GetFirstStroke(), contours[i], contours[i]->GetBox(), i);
         }
     }
-    if (!parent) {
+    return {true, parent};
+}
+
+// Takes the component out of the nesting and puts it where the placement says, among its siblings in the sweep's
+// order.
+void MovePlaced(GR_Component* component, const Placement& placement, std::vector<GR_Component*>& topLevel)
+{
+    if (GR_Contour* parent = component->GetParentContour()) {
+        parent->RemoveChild(component);
+        component->SetParentContour(nullptr);
+    } else {
+        std::erase(topLevel, component);
+    }
+    if (!placement.m_placed)
+        return;
+    if (!placement.m_parent) {
         topLevel.insert(std::lower_bound(topLevel.begin(), topLevel.end(), component, IsPlacedEarlier), component);
         return;
     }
-    const std::vector<GR_Component*>& children = parent->GetChildren();
+    const std::vector<GR_Component*>& children = placement.m_parent->GetChildren();
     const auto place = std::lower_bound(children.begin(), children.end(), component, IsPlacedEarlier);
-    parent->InsertChild(static_cast<std::size_t>(place - children.begin()), component);
-    component->SetParentContour(parent);
+    placement.m_parent->InsertChild(static_cast<std::size_t>(place - children.begin()), component);
+    component->SetParentContour(placement.m_parent);
+}
+
+// The placements of the components, in their order; many are found by workers side by side. A placement reads only
+// what none of them changes, and they are made in order afterwards, so the nesting is the one placing them one by one
+// gives.
+std::vector<Placement> FindPlacements(const std::vector<GR_Component*>& placing,
+                                      const std::vector<std::unique_ptr<GR_Component>>& components,
+                                      const InnerContourCells* cells)
+{
+    std::vector<Placement> placements(placing.size());
+    UT_SideBySide::ForEachRun(placing.size(), kSideBySideRun, kPlacedSideBySide,
+                              [&](std::size_t first, std::size_t last) {
+                                  for (std::size_t i = first; i < last; ++i)
+                                      placements[i] = FindPlacement(placing[i], components, cells);
+                              });
+    return placements;
+}
+
+// The outline of each new component: each reads only its own contours and their strokes, so many are found side by
+// side, each run of them with a scratch table of its own.
+void FindOutlineContours(const std::vector<GR_Component*>& components, std::size_t first)
+{
+    UT_SideBySide::ForEachRun(components.size() - first, kSideBySideRun, kPlacedSideBySide,
+                              [&](std::size_t from, std::size_t to) {
+                                  GR_StrokeTable<bool> seen;
+                                  for (std::size_t i = first + from; i < first + to; ++i)
+                                      components[i]->FindOutlineContour(seen);
+                              });
 }
 
 } // namespace
@@ -447,7 +498,7 @@ bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>
     // The topology reaches strokes through their ends, which hand out modifiable strokes.
     GR_LayerTopology::StrokeMarks marks(strokes, table);
     GR_LayerTopology::PendingEnds pending;
-    GR_StrokeTable<bool> seen;
+    const std::size_t firstMade = made.size();
     while (GR_VectorStroke* first = marks.NextUnpassed()) {
         m_ownedComponents.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_ownedComponents.back().get();
@@ -475,8 +526,8 @@ bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>
             component->InsertContour(contour);
             contour->SetComponent(component);
         }
-        component->FindOutlineContour(seen);
     }
+    FindOutlineContours(made, firstMade);
     return !marks.HasStrayed();
 }
 
@@ -598,16 +649,12 @@ bool GR_Layer::PatchTopology() const
     std::optional<InnerContourCells> cells;
     if (placing.Size() > kComponentsPlacedApart)
         cells.emplace(m_ownedComponents);
-    const auto place = [&](GR_Component* component) {
-        if (cells)
-            PlaceAmong(component, m_ownedComponents, m_topLevelComponents, &*cells);
-        else
-            PlaceComponent(component);
-    };
-    for (GR_Component* component : made)
-        place(component);
-    for (GR_Component* component : toPlace)
-        place(component);
+    // The new components first, then those placed again.
+    std::vector<GR_Component*>& inOrder = made;
+    inOrder.insert(inOrder.end(), toPlace.begin(), toPlace.end());
+    const std::vector<Placement> placements = FindPlacements(inOrder, m_ownedComponents, cells ? &*cells : nullptr);
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        MovePlaced(inOrder[i], placements[i], m_topLevelComponents);
 
     TraverseTopology();
     m_box.Clear();
@@ -619,11 +666,37 @@ bool GR_Layer::PatchTopology() const
 
 void GR_Layer::PlaceComponent(GR_Component* component) const
 {
-    PlaceAmong(component, m_ownedComponents, m_topLevelComponents, nullptr);
+    MovePlaced(component, FindPlacement(component, m_ownedComponents, nullptr), m_topLevelComponents);
+}
+
+void GR_Layer::PlaceAllSideBySide() const
+{
+    // Each component is placed where the sweep places it, found among the contours filed where it lies, by workers
+    // side by side. Taken in the sweep's order, each is the last of its siblings so far, as the sweep appends it.
+    std::vector<GR_Component*> inOrder(m_components.begin(), m_components.end());
+    std::stable_sort(inOrder.begin(), inOrder.end(), IsPlacedEarlier);
+    const InnerContourCells cells(m_ownedComponents);
+    const std::vector<Placement> placements = FindPlacements(inOrder, m_ownedComponents, &cells);
+    for (std::size_t i = 0; i < inOrder.size(); ++i) {
+        GR_Component* component = inOrder[i];
+        const Placement& placement = placements[i];
+        if (!placement.m_placed)
+            continue;
+        if (!placement.m_parent) {
+            m_topLevelComponents.push_back(component);
+            continue;
+        }
+        placement.m_parent->AddChild(component);
+        component->SetParentContour(placement.m_parent);
+    }
 }
 
 void GR_Layer::BuildTopology() const
 {
+    if (m_components.size() >= kPlacedSideBySide) {
+        PlaceAllSideBySide();
+        return;
+    }
     // A sweep in x-then-y order over the component boxes. A component is placed once its whole inner box has been
     // passed; the contours whose boxes are open at that moment are the candidate parents, and the one whose
     // boundary the ray from the component's point meets first is the innermost.

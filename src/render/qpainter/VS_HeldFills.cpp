@@ -1,6 +1,6 @@
 #include "render/qpainter/VS_HeldFills.h"
 
-#include "render/qpainter/VS_SideBySide.h"
+#include "foundation/threads/UT_SideBySide.h"
 
 #include <QImage>
 
@@ -62,7 +62,7 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
     }
     const int bands = m_held.size() < kMinSideBySide
                           ? 1
-                          : std::clamp(area.height() / kMinBandRows, 1, VS_SideBySide::Helpers() + 1);
+                          : std::clamp(area.height() / kMinBandRows, 1, UT_SideBySide::Helpers() + 1);
     // The painters draw into the image's data as it stands, which the repair's painter draws into too.
     auto* const pixels = const_cast<uchar*>(std::as_const(image).constBits());
     std::atomic<int> next{0};
@@ -75,7 +75,7 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
         }
     };
     try {
-        VS_SideBySide::Run(bands - 1, work);
+        UT_SideBySide::Run(bands - 1, work);
     } catch (...) {
         m_held.clear();
         throw;

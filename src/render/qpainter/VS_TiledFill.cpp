@@ -1,5 +1,6 @@
 #include "render/qpainter/VS_TiledFill.h"
 
+#include "foundation/threads/UT_SideBySide.h"
 #include "render/qpainter/VS_SideBySide.h"
 
 #include <QColor>
@@ -341,7 +342,7 @@ QPainterPath TilePart(const TiledPath& tiled, const QPainterPath& path, int t)
 bool CanFillSideBySide(const QPainter& painter, const QRect& deviceClip)
 {
     return VS_SideBySide::PaintsAsItsImage(painter) &&
-           static_cast<const QImage*>(painter.device())->rect().contains(deviceClip) && VS_SideBySide::Helpers() > 0;
+           static_cast<const QImage*>(painter.device())->rect().contains(deviceClip) && UT_SideBySide::Helpers() > 0;
 }
 
 } // namespace
@@ -395,5 +396,5 @@ void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, c
             own.fillPath(part, color);
         }
     };
-    VS_SideBySide::Run(std::min(VS_SideBySide::Helpers(), tiled.grid->Count() - 1), work);
+    UT_SideBySide::Run(std::min(UT_SideBySide::Helpers(), tiled.grid->Count() - 1), work);
 }

@@ -18,17 +18,31 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using namespace DrawingTestSupport;
 
 namespace {
 
-template <class T> int IndexOf(const std::vector<T*>& list, const T* item)
+// Places in a list, looked up by address: a layer of thousands of components is described in linear time.
+template <class T> class Indices
 {
-    const auto found = std::find(list.begin(), list.end(), item);
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
-}
+public:
+    explicit Indices(const std::vector<T*>& list)
+    {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            m_places.emplace(list[i], static_cast<int>(i));
+    }
+    int operator()(const T* item) const
+    {
+        const auto found = m_places.find(item);
+        return found == m_places.end() ? -1 : found->second;
+    }
+
+private:
+    std::unordered_map<const T*, int> m_places;
+};
 
 // Everything a caller of the topology can see, in list order, with strokes named by their serials: each contour's
 // walk, component, outline flag and children, each component's parent and contours, the top level and the box.
@@ -36,28 +50,30 @@ std::string Describe(const GR_Layer& layer)
 {
     const std::vector<GR_Contour*>& contours = layer.GetContours();
     const std::vector<GR_Component*>& components = layer.GetComponents();
+    const Indices<GR_Contour> contourIndex(contours);
+    const Indices<GR_Component> componentIndex(components);
     std::ostringstream out;
     for (const GR_Contour* contour : contours) {
-        out << "contour of " << IndexOf(components, contour->GetComponent())
+        out << "contour of " << componentIndex(contour->GetComponent())
             << (contour->IsOutlineContour() ? " outline:" : " inner:");
         contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
             out << ' ' << end.GetStroke()->GetSerial() << '.' << end.GetExtremity();
         });
         out << " children";
         for (const GR_Component* child : contour->GetChildren())
-            out << ' ' << IndexOf(components, child);
+            out << ' ' << componentIndex(child);
         out << '\n';
     }
     for (const GR_Component* component : components) {
-        out << "component in " << IndexOf(contours, component->GetParentContour()) << " outline "
-            << IndexOf(contours, component->GetOutlineContour()) << " inner";
+        out << "component in " << contourIndex(component->GetParentContour()) << " outline "
+            << contourIndex(component->GetOutlineContour()) << " inner";
         for (const GR_Contour* contour : component->GetInnerContours())
-            out << ' ' << IndexOf(contours, contour);
+            out << ' ' << contourIndex(contour);
         out << '\n';
     }
     out << "top";
     for (const GR_Component* component : layer.GetTopLevelComponents())
-        out << ' ' << IndexOf(components, component);
+        out << ' ' << componentIndex(component);
     const GR_Box2d& box = layer.GetBox();
     out << "\nbox " << box.GetMin().x << ' ' << box.GetMin().y << ' ' << box.GetMax().x << ' ' << box.GetMax().y;
     return out.str();
@@ -256,12 +272,15 @@ TEST_F(LayerTopologyPatchTest, RandomEditsAmongManySquaresComeOutAsBuildsFromScr
 class LayerTopologyFramedIslands : public LayerTopologyPatchTest
 {
 public:
-    void SetUp() override
+    void SetUp() override { Frame(12); }
+    // A frame around a grid of side × side islands at steps of 20, every fourth with a smaller one inside.
+    void Frame(int side)
     {
-        m_frame = Add(MakeRectanglePath(-10, -10, 250, 250), MakeColor(7));
-        for (int i = 0; i < 144; ++i) {
-            const double x = 20.0 * (i % 12);
-            const double y = 20.0 * (i / 12);
+        const double far = 20.0 * side + 10.0;
+        m_frame = Add(MakeRectanglePath(-10, -10, far, far), MakeColor(7));
+        for (int i = 0; i < side * side; ++i) {
+            const double x = 20.0 * (i % side);
+            const double y = 20.0 * (i / side);
             m_islands.push_back(Square(x, y, 10.0, 1 + i % 3));
             if (i % 4 == 0)
                 m_islands.push_back(Square(x + 3.0, y + 3.0, 4.0, 5));
@@ -313,6 +332,40 @@ TEST_F(LayerTopologyFramedIslands, EditsOfFramesArePatchedAsBuildsFromScratch)
     for (const auto& edit : edits) {
         edit.edit();
         ASSERT_TRUE(LayerInvariantsHold(*m_layer)) << edit.name;
+        ExpectSameAsBuiltFromScratch(*m_layer, edit.name);
+    }
+    EXPECT_TRUE(IslandsKept());
+}
+
+// Thousands of islands given a new parent at once are placed by workers side by side: the nesting must be the one
+// placing them in turn gives.
+class LayerTopologyThousandsOfFramedIslands : public LayerTopologyFramedIslands
+{
+public:
+    void SetUp() override { Frame(40); }
+};
+
+TEST_F(LayerTopologyThousandsOfFramedIslands, FrameEditsArePatchedAsBuildsFromScratch)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"the frame cut in three",
+         [&] {
+             Remove(m_frame);
+             Add(MakePolylinePath({{-10, -10}, {810, -10}, {810, 400}}), MakeColor(7));
+             Add(MakePolylinePath({{810, 400}, {810, 810}, {-10, 810}}), MakeColor(7));
+             Add(MakePolylinePath({{-10, 810}, {-10, -10}}), MakeColor(7));
+         }},
+        {"a second frame inside it around half the grid",
+         [&] { Add(MakeRectanglePath(-5, -5, 795, 395), MakeColor(8)); }},
+        {"a frame around everything", [&] { Add(MakeRectanglePath(-20, -20, 830, 830), MakeColor(9)); }},
+    };
+    for (const auto& edit : edits) {
+        // The invariants' planarity check compares every pair of strokes: the smaller grid checks them.
+        edit.edit();
         ExpectSameAsBuiltFromScratch(*m_layer, edit.name);
     }
     EXPECT_TRUE(IslandsKept());
