@@ -126,9 +126,10 @@ public:
     virtual bool NotesRecordings() const { return false; }
     virtual bool ReplaysRecording(std::uint64_t /*key*/) { return false; }
     virtual void EndOfRecording() {}
-    // Meanwhile each visible flat object a recording plays is announced as it begins: false when the canvas took
-    // what it draws from its notes, and the flat object is not played; otherwise EndOfFlatObject closes it.
-    virtual bool PlaysFlatObject() { return true; }
+    // Each visible flat object a recording plays is announced as it begins, with the box of what it draws: false
+    // when the canvas took what it draws from its notes or cannot show any of it, and the flat object is not played,
+    // as one off the screen is not; otherwise EndOfFlatObject closes it.
+    virtual bool PlaysFlatObject(const VS_Vector& /*min*/, const VS_Vector& /*max*/) { return true; }
     virtual void EndOfFlatObject() {}
 
     // Width and height of the viewport; (0, 0) when the back end does not know it.

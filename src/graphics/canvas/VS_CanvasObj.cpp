@@ -248,12 +248,13 @@ void VS_CanvasObj::PlayRecord(VS_Canvas* canvas, VS_ColorTransform* transform, b
     case BeginFlatObject: {
         const uint32_t value = Word(record, kFlatValue);
         const unsigned char flags = record[kFlatFlags];
-        const bool visible = (mask & flags) != 0 &&
-                             canvas->BeginFlatObject(Vector(record, kFlatMin), Vector(record, kFlatMax), value, flags);
+        const VS_Vector min = Vector(record, kFlatMin);
+        const VS_Vector max = Vector(record, kFlatMax);
+        const bool visible = (mask & flags) != 0 && canvas->BeginFlatObject(min, max, value, flags);
         const uint32_t end = Word(record, kFlatEnd);
         // A flat object left open runs to the recording's end: only a closed one can be left out.
         const bool closed = end > offset - size;
-        if (visible && closed && !canvas->PlaysFlatObject()) {
+        if (visible && closed && !canvas->PlaysFlatObject(min, max)) {
             // As its end would have left it.
             if (transform)
                 transform->SetReference(0);

@@ -15,9 +15,9 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <optional>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -160,7 +160,7 @@ public:
     bool NotesRecordings() const override { return m_pass == Pass::Survey || m_pass == Pass::Repair; }
     bool ReplaysRecording(std::uint64_t key) override;
     void EndOfRecording() override;
-    bool PlaysFlatObject() override;
+    bool PlaysFlatObject(const VS_Vector& min, const VS_Vector& max) override;
     void EndOfFlatObject() override;
     // How many recordings the surveys took from their notes.
     std::uint64_t ReplayedRecordingCount() const { return m_replayedRecordings; }
@@ -170,9 +170,12 @@ public:
     std::uint64_t DifferingRepairCount() const { return m_differingRepairs; }
 
     // A picture drawn outside kept frames only to be read at a few pixels (the pick under the cursor) leaves out
-    // every primitive whose pixels cannot reach the window, as a repair leaves out what cannot reach its damage: the
-    // window's pixels are those of the whole picture, the rest is left as it was. A null window draws everything.
+    // every primitive whose pixels cannot reach the window, as a repair leaves out what cannot reach its damage, and
+    // every flat object whose box cannot, as one off the screen is left out: the window's pixels are those of the
+    // whole picture, the rest is left as it was. A null window draws everything.
     void LimitDirectDrawingTo(const QRect& window) { m_directWindow = window; }
+    // How many flat objects drawings limited to a window left out.
+    std::uint64_t WindowSkipCount() const { return m_windowSkips; }
 
     // The next kept frame is drawn whole.
     void ForgetKeptFrame() { m_lastPrintsValid = false; }
@@ -258,6 +261,8 @@ private:
     bool SurveyReplaysRecording(std::uint64_t key);
     bool RepairReplaysRecording(std::uint64_t key);
     bool RepairSkipsFlatObject();
+    // Whether the pixels of a flat object with this box can reach the window a direct drawing is limited to.
+    bool ReachesDirectWindow(const VS_Vector& min, const VS_Vector& max);
     void NoteFlatObjectEnd();
     // Whether the prints in [first, end) of the survey reach the damage; appended to this pass's when not.
     bool TakesSurveyedPrints(std::size_t first, std::size_t end, const QRect& reach);
@@ -411,6 +416,7 @@ private:
     std::size_t m_repairPlay = 0;
     bool m_repairTakesSurvey = false;
     std::uint64_t m_repairSkips = 0;
+    std::uint64_t m_windowSkips = 0;
     std::uint64_t m_differingRepairs = 0;
     std::uint64_t m_keptFrames = 0;
     std::uint64_t m_replayedRecordings = 0;

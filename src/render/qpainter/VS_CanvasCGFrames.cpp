@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -280,9 +281,14 @@ void VS_CanvasCG::EndOfRecording()
     m_plays[open.play].Take(note);
 }
 
-// A survey notes each flat object a play to be noted begins at its top; a repair may leave it out.
-bool VS_CanvasCG::PlaysFlatObject()
+// A survey notes each flat object a play to be noted begins at its top; a repair may leave it out, and so may a
+// drawing limited to a window.
+bool VS_CanvasCG::PlaysFlatObject(const VS_Vector& min, const VS_Vector& max)
 {
+    if (m_pass == Pass::Direct && !m_directWindow.isNull() && !ReachesDirectWindow(min, max)) {
+        ++m_windowSkips;
+        return false;
+    }
     if (m_openRecordings.empty())
         return true;
     OpenRecording& open = m_openRecordings.back();
@@ -298,6 +304,28 @@ bool VS_CanvasCG::PlaysFlatObject()
     return true;
 }
 
+bool VS_CanvasCG::ReachesDirectWindow(const VS_Vector& min, const VS_Vector& max)
+{
+    if (!m_context || (min.x == 0.0f && min.y == 0.0f && max.x == 0.0f && max.y == 0.0f))
+        return true;
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal top = left;
+    qreal right = -left;
+    qreal bottom = -left;
+    for (const VS_Vector& corner : {VS_Vector(min.x, min.y, min.z), VS_Vector(min.x, max.y, min.z),
+                                    VS_Vector(max.x, min.y, min.z), VS_Vector(max.x, max.y, min.z)}) {
+        const QPointF at = Map(corner);
+        left = std::min(left, at.x());
+        right = std::max(right, at.x());
+        top = std::min(top, at.y());
+        bottom = std::max(bottom, at.y());
+    }
+    // A fill's pixels reach as far as one unit beyond its points, as Skips has it.
+    const std::optional<QRect> device =
+        NearDeviceBounds(m_context->combinedTransform(), QRectF(QPointF(left, top), QPointF(right, bottom)), 1.0);
+    return !device || device->intersects(m_directWindow);
+}
+
 void VS_CanvasCG::EndOfFlatObject()
 {
     if (m_openRecordings.empty() || m_openRecordings.back().flatDepth == 0)
@@ -311,8 +339,8 @@ void VS_CanvasCG::NoteFlatObjectEnd()
 {
     const OpenRecording& open = m_openRecordings.back();
     RecordedState now;
-    const bool selfContained = m_flatBeganCaptured && m_flatFirst >= open.firstPrint &&
-                               CaptureRecordedState(now, true) && now == m_flatBegan;
+    const bool selfContained =
+        m_flatBeganCaptured && m_flatFirst >= open.firstPrint && CaptureRecordedState(now, true) && now == m_flatBegan;
     m_playFlats.push_back(FlatNote{m_flatFirst - open.firstPrint, m_prints.size() - open.firstPrint,
                                    ReachOf(m_flatFirst), CurrentPaintState(), selfContained});
 }
@@ -419,9 +447,9 @@ bool VS_CanvasCG::CaptureRecordedState(RecordedState& state, bool arrays) const
     if (!m_context || m_path || m_refId != 0 || !m_stencilPaths.empty() || m_rowKeeping || IsRecording() ||
         GetStencilDepth() != 0 || (!arrays && (m_vertices || m_colors)))
         return false;
-    state.painter = PainterState{m_context->combinedTransform(), static_cast<std::uint64_t>(m_context->renderHints().toInt()),
-                                 static_cast<std::uint64_t>(m_context->compositionMode()), m_context->opacity(),
-                                 m_clipHash};
+    state.painter =
+        PainterState{m_context->combinedTransform(), static_cast<std::uint64_t>(m_context->renderHints().toInt()),
+                     static_cast<std::uint64_t>(m_context->compositionMode()), m_context->opacity(), m_clipHash};
     float* matrix = state.matrices;
     for (const VS_Matrix* source : {&m_projection, &m_model, &m_viewport}) {
         for (int i = 0; i < 16; ++i)

@@ -1,6 +1,7 @@
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_LiveEdit.h"
 #include "graphics/renderer/VS_Font.h"
 #include "render/opengl/GLTestSupport.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -1033,4 +1035,72 @@ TEST(VS_CanvasCG, ADrawingWindowKeepsItsPixelsAndLeavesOutWhatCannotReachIt)
     EXPECT_EQ(windowed.pixelColor(12, 16), background);
     EXPECT_EQ(windowed.pixelColor(10, 16), background);
     EXPECT_NE(whole.pixelColor(12, 16), background);
+}
+
+// A recording of flat objects as the layer renderer makes them: a grid of filled squares, some outlined with a width
+// of their own, every outline followed by the width set back to one, moved by a model matrix.
+QImage CanvasCGTest_RecordingThroughWindow(const QRect& window, std::uint64_t* skipped = nullptr)
+{
+    VS_CanvasCG canvas(0, 0, false);
+    SetUpPixelCanvas(canvas, 64, 48);
+    canvas.SetBackground(kCanvasCGBackground);
+    EXPECT_TRUE(canvas.BeginDraw(true, true));
+    canvas.Begin(false);
+    for (int i = 0; i < 40; ++i) {
+        const float left = 2.0f + 7.0f * static_cast<float>(i % 8);
+        const float top = 2.0f + 8.0f * static_cast<float>(i / 8);
+        const VS_RGBA colour(static_cast<unsigned char>(40 + 5 * i), static_cast<unsigned char>(200 - 4 * i), 90,
+                             i % 3 == 0 ? 150 : 255);
+        const bool outlined = i % 4 == 1;
+        const float width = outlined ? 1.0f + static_cast<float>(i % 3) : 1.0f;
+        // A filled contour's box is its own; a stroke's reaches twice its width beyond its points.
+        const float reach = outlined ? 2.0f * width : 0.0f;
+        canvas.BeginFlatObject(VS_Vector(left - reach, top - reach, 0), VS_Vector(left + 5 + reach, top + 6 + reach, 0),
+                               static_cast<unsigned>(i + 1), 1);
+        canvas.AddColor(colour);
+        RectanglePath(canvas, left, top, left + 5, top + 6);
+        if (outlined) {
+            canvas.SetLineWidth(width);
+            canvas.SetStrokeColor(colour);
+            canvas.StrokePath();
+        } else {
+            canvas.SetFillColor(colour);
+            canvas.FillPath();
+        }
+        canvas.EndFlatObject();
+        if (outlined)
+            canvas.SetLineWidth(1.0f);
+    }
+    const std::unique_ptr<VS_CanvasObj> recorded(canvas.End());
+    EXPECT_NE(recorded, nullptr);
+    canvas.LimitDirectDrawingTo(window);
+    const std::uint64_t before = canvas.WindowSkipCount();
+    canvas.PushMatrix();
+    canvas.AddModelMatrix(VS_Matrix::CreateTranslate(VS_Vector(5.5f, 2.5f, 0.0f)));
+    const VS_Vector none(0.0f, 0.0f, 0.0f);
+    if (recorded)
+        recorded->Draw(&canvas, nullptr, false, none, none, 0xff);
+    canvas.PopMatrix();
+    if (skipped)
+        *skipped = canvas.WindowSkipCount() - before;
+    canvas.EndDraw(true);
+    canvas.LimitDirectDrawingTo(QRect());
+    return Picture(canvas, 64, 48);
+}
+
+TEST(VS_CanvasCG, ADrawingWindowLeavesOutTheFlatObjectsThatCannotReachItAndKeepsItsPixels)
+{
+    const QImage whole = CanvasCGTest_RecordingThroughWindow(QRect());
+    // Every pixel, read through one of the 3 x 3 windows that tile the picture: the edges' blended pixels included.
+    for (int top = 0; top < 48; top += 3) {
+        for (int left = 0; left < 64; left += 3) {
+            const QRect window(left, top, 3, 3);
+            std::uint64_t skipped = 0;
+            const QImage windowed = CanvasCGTest_RecordingThroughWindow(window, &skipped);
+            for (int y = window.top(); y <= std::min(window.bottom(), 47); ++y)
+                for (int x = window.left(); x <= std::min(window.right(), 63); ++x)
+                    ASSERT_EQ(windowed.pixel(x, y), whole.pixel(x, y)) << x << ", " << y;
+            EXPECT_GT(skipped, 30u) << "most of the 40 squares lie away from the window at " << left << ", " << top;
+        }
+    }
 }
