@@ -57,14 +57,13 @@ void UT_SideBySide::ForEachRun(std::size_t count, std::size_t run, std::size_t s
         return;
     run = std::max<std::size_t>(run, 1);
     const std::size_t runs = (count + run - 1) / run;
-    const int helpers =
-        static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(Helpers(), 0)), runs - 1));
+    const std::size_t helpers = std::min<std::size_t>(std::max(Helpers(), 0), runs - 1);
     if (count < sideBySide || helpers == 0) {
         work(0, count);
         return;
     }
     std::atomic<std::size_t> next = 0;
-    Run(helpers, [&] {
+    Run(static_cast<int>(helpers), [&] {
         for (std::size_t first = next.fetch_add(run); first < count; first = next.fetch_add(run))
             work(first, std::min(count, first + run));
     });

@@ -215,8 +215,30 @@ Placement FindPlacement(const GR_Component* component, const std::vector<std::un
     return {true, parent};
 }
 
-// Takes the component out of the nesting and puts it where the placement says, among its siblings in the sweep's
-// order.
+// The component's place among siblings kept in the sweep's order: after all of them, found without a search, when it
+// comes last, as each does when they are placed in that order.
+std::size_t PlaceInOrder(const std::vector<GR_Component*>& siblings, const GR_Component* component)
+{
+    if (siblings.empty() || IsPlacedEarlier(siblings.back(), component))
+        return siblings.size();
+    return static_cast<std::size_t>(std::lower_bound(siblings.begin(), siblings.end(), component, IsPlacedEarlier) -
+                                    siblings.begin());
+}
+
+// Puts a component that lies in no contour and at no top level where the placement says.
+void Attach(GR_Component* component, const Placement& placement, std::vector<GR_Component*>& topLevel)
+{
+    if (!placement.m_placed)
+        return;
+    if (!placement.m_parent) {
+        topLevel.insert(topLevel.begin() + static_cast<std::ptrdiff_t>(PlaceInOrder(topLevel, component)), component);
+        return;
+    }
+    placement.m_parent->InsertChild(PlaceInOrder(placement.m_parent->GetChildren(), component), component);
+    component->SetParentContour(placement.m_parent);
+}
+
+// Takes the component out of the nesting and puts it where the placement says.
 void MovePlaced(GR_Component* component, const Placement& placement, std::vector<GR_Component*>& topLevel)
 {
     if (GR_Contour* parent = component->GetParentContour()) {
@@ -225,16 +247,7 @@ void MovePlaced(GR_Component* component, const Placement& placement, std::vector
     } else {
         std::erase(topLevel, component);
     }
-    if (!placement.m_placed)
-        return;
-    if (!placement.m_parent) {
-        topLevel.insert(std::lower_bound(topLevel.begin(), topLevel.end(), component, IsPlacedEarlier), component);
-        return;
-    }
-    const std::vector<GR_Component*>& children = placement.m_parent->GetChildren();
-    const auto place = std::lower_bound(children.begin(), children.end(), component, IsPlacedEarlier);
-    placement.m_parent->InsertChild(static_cast<std::size_t>(place - children.begin()), component);
-    component->SetParentContour(placement.m_parent);
+    Attach(component, placement, topLevel);
 }
 
 // The placements of the components, in their order; many are found by workers side by side. A placement reads only
@@ -677,18 +690,8 @@ void GR_Layer::PlaceAllSideBySide() const
     std::stable_sort(inOrder.begin(), inOrder.end(), IsPlacedEarlier);
     const InnerContourCells cells(m_ownedComponents);
     const std::vector<Placement> placements = FindPlacements(inOrder, m_ownedComponents, &cells);
-    for (std::size_t i = 0; i < inOrder.size(); ++i) {
-        GR_Component* component = inOrder[i];
-        const Placement& placement = placements[i];
-        if (!placement.m_placed)
-            continue;
-        if (!placement.m_parent) {
-            m_topLevelComponents.push_back(component);
-            continue;
-        }
-        placement.m_parent->AddChild(component);
-        component->SetParentContour(placement.m_parent);
-    }
+    for (std::size_t i = 0; i < inOrder.size(); ++i)
+        Attach(inOrder[i], placements[i], m_topLevelComponents);
 }
 
 void GR_Layer::BuildTopology() const
