@@ -49,6 +49,8 @@ constexpr float kPolylineWidthLimit = 1.2f;
 constexpr int kCircleCount = 25;
 // From this many strokes a layer keeps a copy of its recording for the next one.
 constexpr int kKeptLayerStrokes = 1000;
+// How many large layers keep their last recording at once.
+constexpr std::size_t kKeptLayers = 4;
 
 // Makes `kept`, whose first `start` elements equal those of `recorded`, a copy of `recorded`.
 template <class T> void LayerRendererKeepFrom(std::vector<T>& kept, const std::vector<T>& recorded, std::size_t start)
@@ -536,8 +538,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer*
     const GR_PickingModeScope normal(ops, CGraphicOps::NoPicking);
     if (fills && strokes && builder->SupportHighLevelContour() && layer->GetStrokeCount() >= kKeptLayerStrokes)
         return BuildKeptLayer(ops, layer, threshold);
-    if (m_keptLayer && m_keptLayer->m_layer == layer)
-        m_keptLayer.reset();
+    ForgetKeptLayer(layer);
     builder->Begin(false);
     const RecordingKey key{layer->GetSerial(), fills, strokes};
     if (m_lastRecording.m_key == key)
@@ -633,7 +634,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildKeptLayer(CGraphicOps& ops, const GR_Layer*
     KeyFills(ops, contours, *recorded);
     KeyGroups(ops, groups, *recorded);
     std::size_t first = 0;
-    const RecordedLayer* before = m_keptLayer.get();
+    const RecordedLayer* before = FindKeptLayer(layer);
     if (before && before->IsOfSameRecording(*recorded))
         first = recorded->CommonElements(*before);
     if (first > 0 &&
@@ -654,7 +655,7 @@ VS_CanvasObj* GR_LayerRenderer::BuildKeptLayer(CGraphicOps& ops, const GR_Layer*
     RecordStrokePaths(ops, groups, counter, firstGroup, &recorded->m_marks);
     recorded->m_marks.push_back(builder->GetMark());
     VS_CanvasObj* object = builder->End();
-    const std::unique_ptr<RecordedLayer> previous = std::move(m_keptLayer);
+    const std::unique_ptr<RecordedLayer> previous = TakeKeptLayerOrOldest(layer);
     if (object && object->GetIndices().empty()) {
         // What lies before the first element recorded again is in the previous copy already: only the rest is
         // copied, into the room that copy has.
@@ -667,9 +668,37 @@ VS_CanvasObj* GR_LayerRenderer::BuildKeptLayer(CGraphicOps& ops, const GR_Layer*
         LayerRendererKeepFrom(recorded->m_commands, object->GetCommands(), from.m_commands);
         LayerRendererKeepFrom(recorded->m_vertices, object->GetVertices(), from.m_vertices);
         LayerRendererKeepFrom(recorded->m_colors, object->GetColors(), from.m_colors);
-        m_keptLayer = std::move(recorded);
+        m_keptLayers.push_back(std::move(recorded));
     }
     return object;
+}
+
+const GR_LayerRenderer::RecordedLayer* GR_LayerRenderer::FindKeptLayer(const GR_Layer* layer) const
+{
+    for (const auto& kept : m_keptLayers) {
+        if (kept->m_layer == layer)
+            return kept.get();
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GR_LayerRenderer::RecordedLayer> GR_LayerRenderer::TakeKeptLayerOrOldest(const GR_Layer* layer)
+{
+    auto place = std::find_if(m_keptLayers.begin(), m_keptLayers.end(),
+                              [layer](const auto& kept) { return kept->m_layer == layer; });
+    if (place == m_keptLayers.end()) {
+        if (m_keptLayers.size() < kKeptLayers)
+            return nullptr;
+        place = m_keptLayers.begin();
+    }
+    std::unique_ptr<RecordedLayer> taken = std::move(*place);
+    m_keptLayers.erase(place);
+    return taken;
+}
+
+void GR_LayerRenderer::ForgetKeptLayer(const GR_Layer* layer)
+{
+    std::erase_if(m_keptLayers, [layer](const auto& kept) { return kept->m_layer == layer; });
 }
 
 void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold)

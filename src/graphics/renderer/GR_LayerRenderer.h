@@ -180,6 +180,12 @@ private:
     void KeyFills(CGraphicOps& ops, const ContourCol& contours, RecordedLayer& recorded) const;
     void KeyGroups(CGraphicOps& ops, const StrokeGroups& groups, RecordedLayer& recorded) const;
     VS_CanvasObj* BuildKeptLayer(CGraphicOps& ops, const GR_Layer* layer, double threshold);
+    // The kept recording of the layer; null when none is kept.
+    const RecordedLayer* FindKeptLayer(const GR_Layer* layer) const;
+    // Takes out the layer's kept recording or, when it has none and no room is left, the oldest, whose room the
+    // layer's new recording reuses; null when neither.
+    std::unique_ptr<RecordedLayer> TakeKeptLayerOrOldest(const GR_Layer* layer);
+    void ForgetKeptLayer(const GR_Layer* layer);
     // Feeds the contour and its interesting holes; false when the contour itself gave too few points to fill.
     bool FeedContourAndHoles(CGraphicOps& ops, const GR_Contour* contour, double threshold,
                              GR_TriangulationPointCollection::Order order);
@@ -205,8 +211,9 @@ private:
     GR_Box2d m_strokeBox;
     // Whether the layer being recorded is large enough for its loops to ask for memory ahead.
     bool m_prefetchAhead = false;
-    // The last recording of a large layer, for the next recording of the same layer.
-    std::unique_ptr<RecordedLayer> m_keptLayer;
+    // The last recordings of a few large layers, the latest last, each for the next recording of its own layer: a
+    // paint fill records its new layer between two recordings of the layer it fills.
+    std::vector<std::unique_ptr<RecordedLayer>> m_keptLayers;
     // What the last recording held: a layer is mostly recorded again after an edit, at about the same size, and the
     // builder given that room up front hands its pools to the recording without copying them.
     struct RecordingKey

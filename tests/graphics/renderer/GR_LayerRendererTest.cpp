@@ -616,6 +616,41 @@ TEST_P(CellLayerRecordTest, AnEditedLayerRecordsWhatANewRendererRecords)
 INSTANTIATE_TEST_SUITE_P(Edits, CellLayerRecordTest, ::testing::ValuesIn(kCellLayerEdits),
                          [](const ::testing::TestParamInfo<LineLayerEdit>& info) { return info.param.name; });
 
+// Large layers recorded in turn by one renderer, more of them than it keeps: each is edited and recorded again
+// after the others (as a paint fill records its new layer between two recordings of the layer it fills), and each
+// recording is the bytes a new renderer records.
+TEST_F(LayerRendererTest, LargeLayersRecordedInTurnEachRecordWhatANewRendererRecords)
+{
+    PathCanvas paths;
+    m_ops.SetVisualCanvas(&paths);
+    std::vector<GR_Layer*> layers;
+    for (int i = 0; i < 6; ++i) {
+        layers.push_back(AddLayerOnTop(m_drawing));
+        CellLayerBuild(*layers.back());
+        // Each layer its own: a cell recoloured, so that a recording taken for another layer would show.
+        CellLayerCellStroke(*layers.back(), 3 + 2 * i)->SetColor(GR_VectorStroke::Side0,
+                                                                 MakeColor(kLayerRendererBlue));
+    }
+    GR_LayerRenderer kept;
+    for (GR_Layer* layer : layers)
+        ASSERT_NE(std::unique_ptr<VS_CanvasObj>(kept.BuildCanvasObj(m_ops, layer, true, true, 2.0)), nullptr);
+    // The order of a paint fill and its undo: the filled layer, the new one, the filled one again; then the rest,
+    // the oldest kept recordings given up for the newest.
+    const int order[] = {1, 0, 1, 2, 3, 4, 5, 0, 1, 5, 4};
+    for (std::size_t step = 0; step < std::size(order); ++step) {
+        GR_Layer* layer = layers[static_cast<std::size_t>(order[step])];
+        LineLayerErase(*layer, CellLayerCellStroke(*layer, 300 + static_cast<int>(step)));
+        const std::unique_ptr<VS_CanvasObj> again(kept.BuildCanvasObj(m_ops, layer, true, true, 2.0));
+        GR_LayerRenderer fresh;
+        const std::unique_ptr<VS_CanvasObj> whole(fresh.BuildCanvasObj(m_ops, layer, true, true, 2.0));
+        ASSERT_TRUE(again && whole);
+        EXPECT_EQ(again->GetCommands(), whole->GetCommands()) << "step " << step;
+        EXPECT_EQ(again->GetVertices(), whole->GetVertices()) << "step " << step;
+        EXPECT_EQ(again->GetColors(), whole->GetColors()) << "step " << step;
+    }
+    m_ops.SetVisualCanvas(&m_canvas);
+}
+
 // A recording kept for one layer is never taken for another, nor once the layer has colours to fill.
 TEST_F(LayerRendererTest, AKeptLineLayerRecordingServesOnlyItsOwnLayerWithoutFills)
 {
