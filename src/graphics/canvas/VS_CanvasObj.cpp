@@ -1,5 +1,6 @@
 #include "graphics/canvas/VS_CanvasObj.h"
 
+#include "foundation/shared/UT_MixBits.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/canvas/VS_CanvasRecord.h"
@@ -39,13 +40,10 @@ std::uint64_t NextRecordingSerial()
     return ++s_last;
 }
 
-// The finaliser of splitmix64 on each step: the key of a play differs whenever any value it took differs.
+// The key of a play differs whenever any value it took differs.
 std::uint64_t MixInto(std::uint64_t key, std::uint64_t value)
 {
-    std::uint64_t mixed = key + 0x9e3779b97f4a7c15ull + value;
-    mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ull;
-    mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebull;
-    return mixed ^ (mixed >> 31);
+    return UT_MixInto(key, value);
 }
 
 std::uint64_t MixInto(std::uint64_t key, const VS_Vector& vector)

@@ -1,5 +1,6 @@
 #include "graphics/drawing/GR_Contour.h"
 
+#include "foundation/shared/UT_MixBits.h"
 #include "graphics/color/CM_BaseColorObj.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_Color.h"
@@ -27,6 +28,10 @@ GR_Contour::GR_Contour() : m_serial(GR_CreationSerial::Next()) {}
 
 void GR_Contour::WalkBoxes::Add(const GR_StrokeAccess& end)
 {
+    // A sum of well-mixed values: the same ends give the same key in any order.
+    m_endsKey +=
+        UT_MixInto(0, end.GetStroke()->GetSerial() * 2 + (end.GetExtremity() == GR_StrokeAccess::LastEnd ? 1 : 0));
+    ++m_endCount;
     const GR_BezierPath2d& path = end.GetStroke()->GetPath();
     const GR_Box2d controlBox = path.GetControlBox();
     m_box.Add(controlBox);
@@ -42,10 +47,13 @@ GR_Contour::GR_Contour(const GR_StrokeAccess& start) : m_serial(GR_CreationSeria
     ForEachStrokeEnd([&boxes](const GR_StrokeAccess& end) { boxes.Add(end); });
     m_box = boxes.m_box;
     m_innerBox = boxes.m_innerBox;
+    m_endsKey = boxes.m_endsKey;
+    m_endCount = boxes.m_endCount;
 }
 
 GR_Contour::GR_Contour(const GR_StrokeAccess& start, const WalkBoxes& boxes)
-    : m_serial(GR_CreationSerial::Next()), m_box(boxes.m_box), m_innerBox(boxes.m_innerBox), m_start(start)
+    : m_serial(GR_CreationSerial::Next()), m_box(boxes.m_box), m_innerBox(boxes.m_innerBox),
+      m_endsKey(boxes.m_endsKey), m_endCount(boxes.m_endCount), m_start(start)
 {
 }
 

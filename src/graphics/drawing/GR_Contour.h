@@ -30,6 +30,9 @@ public:
     {
         GR_Box2d m_box;
         GR_Box2d m_innerBox;
+        // The ends walked, told apart by their strokes' serials and extremities, in any order.
+        uint64_t m_endsKey = 0;
+        std::size_t m_endCount = 0;
         void Add(const GR_StrokeAccess& end);
     };
     // The contour that walks from the end, with the boxes of that walk.
@@ -45,6 +48,10 @@ public:
     const GR_Box2d& GetBox() const { return m_box; }
     // The box of the curve end points of the strokes of the walk.
     const GR_Box2d& GetInnerBox() const { return m_innerBox; }
+    // Which stroke ends the contour runs along, whatever their order: a stroke's path never changes while it keeps
+    // its serial, so contours with equal keys and counts bound the same region.
+    uint64_t GetEndsKey() const { return m_endsKey; }
+    std::size_t GetEndCount() const { return m_endCount; }
 
     GR_Component* GetComponent() const { return m_component; }
     void SetComponent(GR_Component* component) { m_component = component; }
@@ -105,6 +112,8 @@ private:
     uint64_t m_serial;
     GR_Box2d m_box;
     GR_Box2d m_innerBox;
+    uint64_t m_endsKey = 0;
+    std::size_t m_endCount = 0;
     GR_StrokeAccess m_start;
     GR_Component* m_component = nullptr;
     std::vector<GR_Component*> m_children;

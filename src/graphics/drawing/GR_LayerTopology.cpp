@@ -225,6 +225,72 @@ std::size_t PlaceInOrder(const std::vector<GR_Component*>& siblings, const GR_Co
                                     siblings.begin());
 }
 
+// A dropped inner contour and where its children lie in the list of components placed again.
+struct LeftParent
+{
+    uint64_t m_endsKey = 0;
+    std::size_t m_endCount = 0;
+    GR_Box2d m_box;
+    std::size_t m_first = 0;
+    std::size_t m_last = 0;
+
+    static LeftParent Of(const GR_Contour& contour, std::size_t first, std::size_t last)
+    {
+        return {contour.GetEndsKey(), contour.GetEndCount(), contour.GetBox(), first, last};
+    }
+    bool IsBoundedAsBy(const GR_Contour& contour) const
+    {
+        return contour.GetEndsKey() == m_endsKey && contour.GetEndCount() == m_endCount &&
+               contour.GetBox().GetMin() == m_box.GetMin() && contour.GetBox().GetMax() == m_box.GetMax();
+    }
+};
+
+// Per component placed again, the new contour it lies in as it lay in a dropped one (or null), and those contours.
+struct KeptParents
+{
+    std::vector<GR_Contour*> m_parents;
+    GR_StrokeTable<bool> m_taken;
+};
+
+// For each of `count` components placed again, the new inner contour that runs along the very ends of the dropped
+// one it lay in, or null. The placement's ray meets the same curves, crossed the same ways, at the same points, so
+// it finds the new contour where it found the old one; only a tie with another contour crossed at the same point could
+// choose otherwise, and in a layer known to be planar, contours that share a point are one component's, whose inner
+// contours never hold one point together.
+KeptParents FindKeptParents(const std::vector<GR_Component*>& made, const std::vector<LeftParent>& leftParents,
+                            std::size_t count, bool planar)
+{
+    KeptParents kept;
+    kept.m_parents.assign(count, nullptr);
+    if (!planar || leftParents.empty())
+        return kept;
+    std::unordered_multimap<uint64_t, const LeftParent*> byKey;
+    for (const LeftParent& left : leftParents)
+        byKey.emplace(left.m_endsKey, &left);
+    for (const GR_Component* component : made) {
+        for (GR_Contour* contour : component->GetInnerContours()) {
+            const auto [from, to] = byKey.equal_range(contour->GetEndsKey());
+            for (auto it = from; it != to; ++it) {
+                if (!it->second->IsBoundedAsBy(*contour))
+                    continue;
+                std::fill(kept.m_parents.begin() + static_cast<std::ptrdiff_t>(it->second->m_first),
+                          kept.m_parents.begin() + static_cast<std::ptrdiff_t>(it->second->m_last), contour);
+                kept.m_taken.TryEmplace(contour);
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+// Whether the component's inner box reaches a corner of the box, where the placement weighs which contour the sweep
+// met first.
+bool IsAtACornerOf(const GR_Component& component, const GR_Box2d& box)
+{
+    const GR_Point2d& at = component.GetInnerBox().GetMax();
+    return at == box.GetMin() || at == box.GetMax();
+}
+
 // Puts a component that lies in no contour and at no top level where the placement says.
 void Attach(GR_Component* component, const Placement& placement, std::vector<GR_Component*>& topLevel)
 {
@@ -600,6 +666,7 @@ bool GR_Layer::PatchTopology() const
     // erased stroke may name a component long gone, whose address a live one now has: that one is walked again
     // too, which costs time but changes nothing.
     std::vector<GR_Component*> toPlace;
+    std::vector<LeftParent> leftParents;
     GR_StrokeTable<bool> dropped;
     for (const auto& owned : m_ownedComponents) {
         if (touched.Find(owned.get()))
@@ -616,12 +683,15 @@ bool GR_Layer::PatchTopology() const
             parent->RemoveChild(component);
         for (GR_Contour* contour : component->GetInnerContours()) {
             dropped.TryEmplace(contour);
+            const std::size_t first = toPlace.size();
             for (GR_Component* child : contour->GetChildren()) {
                 if (dropped.Find(child) || touched.Find(child))
                     continue;
                 child->SetParentContour(nullptr);
                 toPlace.push_back(child);
             }
+            if (toPlace.size() > first)
+                leftParents.push_back(LeftParent::Of(*contour, first, toPlace.size()));
         }
         if (component->GetOutlineContour())
             dropped.TryEmplace(component->GetOutlineContour());
@@ -636,27 +706,48 @@ bool GR_Layer::PatchTopology() const
     for (const GR_VectorStroke* stroke : strokes)
         m_strokeMarks.TryEmplace(stroke).first->m_component = walked.Find(stroke)->m_component;
 
-    // A new inner contour may hold components that were placed elsewhere: only those inside its box can be.
+    // A new inner contour along the very ends of one dropped bounds the same region: what lay directly inside the
+    // one lies directly inside the other, unless another new contour now lies between (or a tie could decide, which
+    // needs crossing strokes or a child at a corner of the box). Any other new inner contour may hold components
+    // that were placed elsewhere: only those inside its box can be.
+    const KeptParents kept = FindKeptParents(made, leftParents, toPlace.size(), IsCheckedPlanar());
     std::vector<const GR_Contour*> madeInner;
+    for (const GR_Component* component : made) {
+        for (const GR_Contour* contour : component->GetInnerContours()) {
+            if (!kept.m_taken.Find(contour))
+                madeInner.push_back(contour);
+        }
+    }
+    const auto liesInMadeInner = [&madeInner](const GR_Component* component) {
+        const GR_Box2d& inner = component->GetInnerBox();
+        return std::any_of(madeInner.begin(), madeInner.end(),
+                           [&](const GR_Contour* contour) { return contour->GetBox().IsContaining(inner); });
+    };
+    std::vector<GR_Component*> placedAgain;
+    for (std::size_t i = 0; i < toPlace.size(); ++i) {
+        GR_Contour* parent = kept.m_parents[i];
+        if (!parent || liesInMadeInner(toPlace[i]) || IsAtACornerOf(*toPlace[i], parent->GetBox())) {
+            placedAgain.push_back(toPlace[i]);
+            continue;
+        }
+        // In the order they had: the children of a contour are kept in the sweep's order.
+        parent->AddChild(toPlace[i]);
+        toPlace[i]->SetParentContour(parent);
+    }
+    toPlace.swap(placedAgain);
     GR_StrokeTable<bool> placing;
     placing.Reserve(toPlace.size() + made.size());
     for (const GR_Component* component : toPlace)
         placing.TryEmplace(component);
-    for (const GR_Component* component : made) {
-        madeInner.insert(madeInner.end(), component->GetInnerContours().begin(), component->GetInnerContours().end());
+    for (const GR_Component* component : made)
         placing.TryEmplace(component);
-    }
     if (!madeInner.empty()) {
         for (const auto& owned : m_ownedComponents) {
             GR_Component* component = owned.get();
-            if (placing.Find(component))
+            if (placing.Find(component) || !liesInMadeInner(component))
                 continue;
-            const GR_Box2d& inner = component->GetInnerBox();
-            if (std::any_of(madeInner.begin(), madeInner.end(),
-                            [&](const GR_Contour* contour) { return contour->GetBox().IsContaining(inner); })) {
-                toPlace.push_back(component);
-                placing.TryEmplace(component);
-            }
+            toPlace.push_back(component);
+            placing.TryEmplace(component);
         }
     }
     std::optional<InnerContourCells> cells;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/shared/UT_MixBits.h"
+
 #include <QColor>
 #include <QPainterPath>
 #include <QPen>
@@ -18,11 +20,7 @@ class VS_Fingerprint
 public:
     VS_Fingerprint& Add(std::uint64_t value)
     {
-        // The finaliser of splitmix64 on each step: a value that differs in one bit changes about half of them.
-        std::uint64_t mixed = m_hash + 0x9e3779b97f4a7c15ull + value;
-        mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9ull;
-        mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111ebull;
-        m_hash = mixed ^ (mixed >> 31);
+        m_hash = UT_MixInto(m_hash, value);
         return *this;
     }
     VS_Fingerprint& Add(double value)

@@ -337,6 +337,41 @@ TEST_F(LayerTopologyFramedIslands, EditsOfFramesArePatchedAsBuildsFromScratch)
     EXPECT_TRUE(IslandsKept());
 }
 
+// Strokes erased from a layer known to be planar: where the frame's new inner contour runs along the ends of the old
+// one, the islands keep it as their parent without a placement; elsewhere they are placed again.
+TEST_F(LayerTopologyFramedIslands, ErasesInALayerKnownPlanarArePatchedAsBuildsFromScratch)
+{
+    GR_VectorStroke* outside = Add(MakePolylinePath({{-10, -10}, {-30, -30}}));
+    GR_VectorStroke* inside = Add(MakePolylinePath({{-10, -10}, {-6, -6}}));
+    GR_VectorStroke* alongside = Add(MakePolylinePath({{-10, -10}, {-30, -10}}));
+    m_layer->UpdateTopology();
+    const std::vector<const GR_Component*> before = m_components;
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"a spur outside the frame", [&] { Remove(outside); }},
+        {"an island holding another and a spur outside the frame",
+         [&] {
+             Remove(m_islands[0]);
+             Remove(alongside);
+         }},
+        {"a spur inside the frame, on the walk of its inner contour", [&] { Remove(inside); }},
+    };
+    for (const auto& edit : edits) {
+        m_layer->MarkCheckedPlanar();
+        edit.edit();
+        ASSERT_TRUE(LayerInvariantsHold(*m_layer)) << edit.name;
+        ExpectSameAsBuiltFromScratch(*m_layer, edit.name);
+    }
+    // The islands left kept their components: only the frame and the erased island were walked again.
+    for (std::size_t i = 0; i < m_islands.size(); ++i) {
+        if (i != 0)
+            EXPECT_EQ(m_layer->FindComponent(m_islands[i]), before[i]) << i;
+    }
+}
+
 // Thousands of islands given a new parent at once are placed by workers side by side: the nesting must be the one
 // placing them in turn gives.
 class LayerTopologyThousandsOfFramedIslands : public LayerTopologyFramedIslands
