@@ -81,6 +81,7 @@ DT_StrokeDelta DT_StrokeDelta::Revert(GR_Layer& layer) const
     using namespace DT_StrokeDeltaFile;
     DT_StrokeDelta redo;
     redo.m_layerType = layer.GetLayerType();
+    redo.m_checkedPlanar = layer.IsCheckedPlanar();
     layer.SetLayerType(m_layerType);
     const std::unordered_set<std::uint64_t> added(m_added.begin(), m_added.end());
     std::unordered_map<std::uint64_t, const Stroke*> changed;
@@ -126,6 +127,9 @@ DT_StrokeDelta DT_StrokeDelta::Revert(GR_Layer& layer) const
         ++position;
     }
 
+    // The strokes put back cleared the mark; they are those of a layer that had it.
+    if (m_checkedPlanar)
+        layer.MarkCheckedPlanar();
     if (layer.IsTopologyBuilt())
         layer.ResetTopology();
     VS_CanvasObjManager::Instance()->DestroyAllCanvasObj(layer.GetCanvasObjId());
@@ -162,6 +166,7 @@ void DT_StrokeDelta::Load(CPersistentStore& store)
     std::int32_t type = 0;
     store >> type;
     m_layerType = static_cast<GR_LayerType>(type);
+    m_checkedPlanar = false;
     m_removed = LoadStrokes(store, true);
     std::int32_t previous = -1;
     for (const Stroke& stroke : m_removed) {
@@ -184,7 +189,8 @@ void DT_StrokeDelta::Load(CPersistentStore& store)
 
 // --- The capture -------------------------------------------------------------------------------------------------
 
-DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer) : m_layer(&layer), m_layerType(layer.GetLayerType())
+DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer)
+    : m_layer(&layer), m_layerType(layer.GetLayerType()), m_checkedPlanar(layer.IsCheckedPlanar())
 {
     m_states.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
@@ -269,6 +275,7 @@ DT_StrokeDelta DT_StrokeCapture::Seal()
 {
     DT_StrokeDelta delta;
     delta.m_layerType = m_layerType;
+    delta.m_checkedPlanar = m_checkedPlanar;
 
     // Strokes that kept their order are matched in one walk; one that came back out of order counts as removed at
     // its old place and added at its new one.

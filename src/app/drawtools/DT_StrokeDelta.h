@@ -37,6 +37,9 @@ public:
     };
 
     GR_LayerType m_layerType = GR_LayerType::GeneralLayer;
+    // Whether the layer the delta gives back was known to be planar (GR_Layer::IsCheckedPlanar), so that it is known
+    // again once given back. Not stored: a delta read back makes no such claim.
+    bool m_checkedPlanar = false;
     // By ascending place in the list the edit started from.
     std::vector<Stroke> m_removed;
     std::vector<std::uint64_t> m_added;
@@ -101,6 +104,7 @@ private:
 
     const GR_Layer* m_layer;
     GR_LayerType m_layerType;
+    bool m_checkedPlanar;
     std::vector<State> m_states;
     // By place among the states, sized at the first deletion of a captured stroke: a layer's worth of paths in one
     // block rather than a node each.

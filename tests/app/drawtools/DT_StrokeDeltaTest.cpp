@@ -26,10 +26,11 @@ namespace {
 
 using namespace DrawingTestSupport;
 
-// Everything of a drawing an undo must give back: its stored form and, per layer in list order, each stroke's
-// serial, new mark, colour references (the objects themselves, not only their ids, unless told otherwise), line style,
-// cut flags, path and the right turns at both ends.
-std::string DT_StrokeDeltaTest_Dump(GR_VectorDrawingObj const& drawing, bool colourObjects = true)
+// Everything of a drawing an undo must give back: its stored form and, per layer in list order, whether it is known
+// to be planar (unless told otherwise) and each stroke's serial, new mark, colour references (the objects themselves,
+// not only their ids, unless told otherwise), line style, cut flags, path and the right turns at both ends.
+std::string DT_StrokeDeltaTest_Dump(GR_VectorDrawingObj const& drawing, bool colourObjects = true,
+                                    bool planarMarks = true)
 {
     std::ostringstream out;
     {
@@ -42,7 +43,10 @@ std::string DT_StrokeDeltaTest_Dump(GR_VectorDrawingObj const& drawing, bool col
         out << '\n';
     }
     for (GR_Layer const* layer : LayersOf(drawing)) {
-        out << "layer " << int(layer->GetLayerType()) << '\n';
+        out << "layer " << int(layer->GetLayerType());
+        if (planarMarks)
+            out << " planar " << layer->IsCheckedPlanar();
+        out << '\n';
         for (GR_VectorStroke const* stroke : layer->GetStrokes()) {
             // Of the flags only the new mark belongs to the drawing; the others are work marks.
             out << stroke->GetSerial() << " new " << stroke->HasFlag(GR_VectorStroke::NewMark);
@@ -231,14 +235,15 @@ TEST_F(DT_StrokeDeltaTest, AStoredDeltaReadsBackAndUndoesTheEdit)
     GR_Contour const* square = Top().FindContainingContour({20, 20});
     ASSERT_NE(square, nullptr);
     m_access->SetContourColor(square, MakeColor(3));
-    std::string const before = DT_StrokeDeltaTest_Dump(*m_drawing, false);
+    // A delta read back makes no claim that the layer it gives back is planar.
+    std::string const before = DT_StrokeDeltaTest_Dump(*m_drawing, false, false);
     auto command = Capture([this](GR_DrawingAccess& access) {
         GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
         DT_StrokeDeltaTest_Insert(access, Top(), MakePolylinePath({{30, 100}, {30, -20}}));
         access.Erase(Bottom().GetStrokeSnapshot().back());
         guard.Commit();
     });
-    ASSERT_NE(DT_StrokeDeltaTest_Dump(*m_drawing, false), before);
+    ASSERT_NE(DT_StrokeDeltaTest_Dump(*m_drawing, false, false), before);
     std::vector<unsigned char> const bytes = DT_StrokeDeltaTest_StoredTree(command.get());
     DB_MemFile file;
     file.Write(bytes.data(), bytes.size());
@@ -249,7 +254,7 @@ TEST_F(DT_StrokeDeltaTest, AStoredDeltaReadsBackAndUndoesTheEdit)
     EXPECT_EQ(DT_StrokeDeltaTest_StoredTree(loaded.get()), bytes);
     std::unique_ptr<UT_Command> redo(loaded->Execute());
     // Colours read back are new references of the same colours: all else is as it was, serials included.
-    EXPECT_EQ(DT_StrokeDeltaTest_Dump(*m_drawing, false), before);
+    EXPECT_EQ(DT_StrokeDeltaTest_Dump(*m_drawing, false, false), before);
     EXPECT_TRUE(DrawingInvariantsHold(*m_drawing));
 }
 
