@@ -160,9 +160,19 @@ TEST_F(Journey, ADrawingOfThousandsOfStrokesTakesAStrokeAMoveItsUndoAndAFill)
         canvas, [&](QImage const& picture) { return ThousandsInkIn(picture, around) > inside / 2; }, &shot))
         << "the area around the strokes filled";
     JourneyApp::Keep(shot, QStringLiteral("filled"));
+    QImage const filled = shot;
     app.PressKeys(QKeySequence::Undo);
     EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& picture) {
         return ThousandsInkIn(picture, around) == 0 && ThousandsBandAt(grid, band, 0)(picture);
     })) << "the fill undone";
+    // Filled again after the undo, from the drawing the undo gave back: the very same picture.
+    app.Click(canvas, around.center());
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& picture) { return picture == filled; }, &shot))
+        << "the area filled again after the undo";
+    JourneyApp::Keep(shot, QStringLiteral("filled-again"));
+    app.PressKeys(QKeySequence::Undo);
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& picture) {
+        return ThousandsInkIn(picture, around) == 0 && ThousandsBandAt(grid, band, 0)(picture);
+    })) << "the second fill undone";
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
