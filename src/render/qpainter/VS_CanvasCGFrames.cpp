@@ -14,7 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <unordered_map>
+#include <span>
 #include <utility>
 
 namespace {
@@ -591,6 +591,37 @@ std::optional<QRect> VS_CanvasCG::NearDeviceBounds(const QTransform& transform, 
     return device.toAlignedRect().adjusted(-kPrintMargin, -kPrintMargin, kPrintMargin, kPrintMargin);
 }
 
+namespace {
+
+// For each print of the new frame, the place of the last frame's print it matches, or -1: equal fingerprints match in
+// order, the k-th of the new frame with the k-th of the last.
+template <class Prints>
+std::vector<int> MatchEqualPrints(const Prints& before, const Prints& after)
+{
+    using Keyed = std::pair<std::uint64_t, std::uint32_t>;
+    const auto byHash = [](const Prints& prints) {
+        std::vector<Keyed> keyed(prints.size());
+        for (std::size_t i = 0; i < prints.size(); ++i)
+            keyed[i] = {prints[i].hash, static_cast<std::uint32_t>(i)};
+        std::sort(keyed.begin(), keyed.end());
+        return keyed;
+    };
+    const std::vector<Keyed> last = byHash(before);
+    const std::vector<Keyed> next = byHash(after);
+    std::vector<int> matched(after.size(), -1);
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < next.size(); ++j) {
+        const std::uint64_t hash = next[j].first;
+        while (i < last.size() && last[i].first < hash)
+            ++i;
+        if (i < last.size() && last[i].first == hash)
+            matched[next[j].second] = static_cast<int>(last[i++].second);
+    }
+    return matched;
+}
+
+} // namespace
+
 // A pixel differs between two frames only where a primitive covers it that the other frame lacks, or covers it in
 // another order. The primitives of both frames are matched by fingerprint, in order; the longest run of matches
 // whose order both frames share stays, and every other primitive, of either frame, is damage.
@@ -607,31 +638,11 @@ QRect VS_CanvasCG::Damage() const
     while (tail < m_lastPrints.size() - head && tail < m_surveyed.size() - head &&
            m_lastPrints[m_lastPrints.size() - 1 - tail] == m_surveyed[m_surveyed.size() - 1 - tail])
         ++tail;
-    const std::vector<Print> before(m_lastPrints.begin() + static_cast<std::ptrdiff_t>(head),
-                                    m_lastPrints.end() - static_cast<std::ptrdiff_t>(tail));
-    const std::vector<Print> after(m_surveyed.begin() + static_cast<std::ptrdiff_t>(head),
-                                   m_surveyed.end() - static_cast<std::ptrdiff_t>(tail));
+    const std::span<const Print> before(m_lastPrints.data() + head, m_lastPrints.size() - head - tail);
+    const std::span<const Print> after(m_surveyed.data() + head, m_surveyed.size() - head - tail);
     if (before.empty() && after.empty())
         return QRect();
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> byHash(before.size());
-    for (std::size_t i = 0; i < before.size(); ++i)
-        byHash[i] = {before[i].hash, static_cast<std::uint32_t>(i)};
-    std::sort(byHash.begin(), byHash.end());
-    // Equal fingerprints match in order: the next unmatched one of the last frame for each.
-    std::unordered_map<std::uint64_t, std::size_t> next;
-    next.reserve(after.size());
-    std::vector<int> matched(after.size(), -1);
-    for (std::size_t j = 0; j < after.size(); ++j) {
-        const std::uint64_t hash = after[j].hash;
-        auto [found, fresh] = next.try_emplace(hash, 0);
-        if (fresh) {
-            const auto first = std::lower_bound(byHash.begin(), byHash.end(), std::make_pair(hash, std::uint32_t{0}));
-            found->second = static_cast<std::size_t>(first - byHash.begin());
-        }
-        std::size_t& position = found->second;
-        if (position < byHash.size() && byHash[position].first == hash)
-            matched[j] = static_cast<int>(byHash[position++].second);
-    }
+    const std::vector<int> matched = MatchEqualPrints(before, after);
     // The longest run of matches in increasing order of the last frame.
     std::vector<int> tails;
     std::vector<int> previous(after.size(), -1);

@@ -231,6 +231,7 @@ TEST(VS_CanvasCGKeptFrame, AFrameDrawnAgainOnlyWhereItChangedShowsWhatTheWholeFr
         {"the first frame", {a, b, c}, true},
         {"nothing changed", {a, b, c}},
         {"two overlapping shapes swap places in the order", {b, a, c}},
+        {"a shape drawn a second time over the others", {b, a, c, b}},
         {"a shape moved", {b, a, {c.left - 12, c.top + 20, c.right - 12, c.bottom + 20, blue, true}}},
         {"a shape gone", {a, {c.left - 12, c.top + 20, c.right - 12, c.bottom + 20, blue, true}}},
         {"a shape recoloured",
