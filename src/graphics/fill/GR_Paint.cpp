@@ -407,6 +407,9 @@ GR_Contour* GR_Paint::Paint()
         if (!IsMarked(stroke) && !queryBox.IsContaining(stroke->GetBoundaryBox()))
             SetVisitedComponent(stroke);
     }
+    // An island of a large drawing adds an outline of its own, thousands of them: a list grown by doubling would move
+    // every outline, two paths and three lists each, again at each step.
+    outlines.reserve(outlines.size() + strokes.size());
     GR_BezierPath2d islandPath;
     for (GR_VectorStroke* stroke : strokes) {
         if (IsMarked(stroke))
