@@ -52,6 +52,12 @@ constexpr int kKeptLayerStrokes = 1000;
 // How many large layers keep their last recording at once.
 constexpr std::size_t kKeptLayers = 4;
 
+// Whether a kept recording is the layer's own.
+auto IsKeptFor(const GR_Layer* layer)
+{
+    return [layer](const auto& kept) { return kept->m_layer == layer; };
+}
+
 // Makes `kept`, whose first `start` elements equal those of `recorded`, a copy of `recorded`.
 template <class T> void LayerRendererKeepFrom(std::vector<T>& kept, const std::vector<T>& recorded, std::size_t start)
 {
@@ -675,17 +681,13 @@ VS_CanvasObj* GR_LayerRenderer::BuildKeptLayer(CGraphicOps& ops, const GR_Layer*
 
 const GR_LayerRenderer::RecordedLayer* GR_LayerRenderer::FindKeptLayer(const GR_Layer* layer) const
 {
-    for (const auto& kept : m_keptLayers) {
-        if (kept->m_layer == layer)
-            return kept.get();
-    }
-    return nullptr;
+    const auto place = std::find_if(m_keptLayers.begin(), m_keptLayers.end(), IsKeptFor(layer));
+    return place == m_keptLayers.end() ? nullptr : place->get();
 }
 
 std::unique_ptr<GR_LayerRenderer::RecordedLayer> GR_LayerRenderer::TakeKeptLayerOrOldest(const GR_Layer* layer)
 {
-    auto place = std::find_if(m_keptLayers.begin(), m_keptLayers.end(),
-                              [layer](const auto& kept) { return kept->m_layer == layer; });
+    auto place = std::find_if(m_keptLayers.begin(), m_keptLayers.end(), IsKeptFor(layer));
     if (place == m_keptLayers.end()) {
         if (m_keptLayers.size() < kKeptLayers)
             return nullptr;
@@ -698,7 +700,7 @@ std::unique_ptr<GR_LayerRenderer::RecordedLayer> GR_LayerRenderer::TakeKeptLayer
 
 void GR_LayerRenderer::ForgetKeptLayer(const GR_Layer* layer)
 {
-    std::erase_if(m_keptLayers, [layer](const auto& kept) { return kept->m_layer == layer; });
+    std::erase_if(m_keptLayers, IsKeptFor(layer));
 }
 
 void GR_LayerRenderer::RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold)
