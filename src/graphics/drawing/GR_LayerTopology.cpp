@@ -97,15 +97,36 @@ public:
         }
         const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
         m_side = std::clamp<std::size_t>(side, 1, kMaxFilingCellsPerSide);
-        m_cells.resize(m_side * m_side);
-        m_entriesLeft = kFiledEntriesPerContourAndCell * (count + m_cells.size());
+        const std::size_t cellCount = m_side * m_side;
+        // All cells in one block, each cell's entries in filing order: a list per cell was thousands of small blocks
+        // made, grown and freed at every placement of many. The entries are counted per cell first, then filed.
+        std::vector<Filed> filed;
+        filed.reserve(count);
+        m_cellStarts.assign(cellCount + 1, 0);
+        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (count + cellCount);
         for (const auto& owned : components) {
             const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
             for (std::size_t i = 0; i < contours.size(); ++i) {
-                if (!contours[i]->GetBox().IsEmpty())
-                    File(Entry{owned.get(), owned->GetFirstStroke(), contours[i], contours[i]->GetBox(), i});
+                if (contours[i]->GetBox().IsEmpty())
+                    continue;
+                const Entry entry{owned.get(), owned->GetFirstStroke(), contours[i], contours[i]->GetBox(), i};
+                const CellSpan span = SpanOf(entry.m_box);
+                const std::size_t cells = span.Cells();
+                if (cells * kWideFiledContourShare > cellCount || cells > entriesLeft) {
+                    m_wide.push_back(entry);
+                    continue;
+                }
+                entriesLeft -= cells;
+                ForEachCellOf(span, [&](std::size_t cell) { ++m_cellStarts[cell + 1]; });
+                filed.push_back({entry, span});
             }
         }
+        for (std::size_t cell = 0; cell < cellCount; ++cell)
+            m_cellStarts[cell + 1] += m_cellStarts[cell];
+        m_entries.resize(m_cellStarts.back());
+        std::vector<std::size_t> next(m_cellStarts.begin(), m_cellStarts.end() - 1);
+        for (const Filed& each : filed)
+            ForEachCellOf(each.m_span, [&](std::size_t cell) { m_entries[next[cell]++] = each.m_entry; });
     }
 
     template <class Visit> void ForEachAround(const GR_Point2d& corner, Visit&& visit) const
@@ -117,11 +138,27 @@ public:
             return;
         const std::size_t column = Cell(corner.x, m_bounds.GetMin().x, m_bounds.GetMax().x);
         const std::size_t row = Cell(corner.y, m_bounds.GetMin().y, m_bounds.GetMax().y);
-        for (const Entry& entry : m_cells[row * m_side + column])
-            visit(entry);
+        const std::size_t cell = row * m_side + column;
+        for (std::size_t i = m_cellStarts[cell], end = m_cellStarts[cell + 1]; i < end; ++i)
+            visit(m_entries[i]);
     }
 
 private:
+    // The cells a box covers: columns and rows from and to, inclusive.
+    struct CellSpan
+    {
+        std::size_t m_fromColumn = 0;
+        std::size_t m_toColumn = 0;
+        std::size_t m_fromRow = 0;
+        std::size_t m_toRow = 0;
+        std::size_t Cells() const { return (m_toColumn - m_fromColumn + 1) * (m_toRow - m_fromRow + 1); }
+    };
+    struct Filed
+    {
+        Entry m_entry;
+        CellSpan m_span;
+    };
+
     // Monotonic in the value, so that a box files under every cell between those of its corners.
     std::size_t Cell(double value, double low, double high) const
     {
@@ -131,30 +168,28 @@ private:
         return std::min(m_side - 1, static_cast<std::size_t>(std::max(0.0, place)));
     }
 
-    void File(const Entry& entry)
+    CellSpan SpanOf(const GR_Box2d& box) const
     {
-        const GR_Box2d& box = entry.m_box;
-        const std::size_t fromColumn = Cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
-        const std::size_t toColumn = Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x);
-        const std::size_t fromRow = Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
-        const std::size_t toRow = Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y);
-        const std::size_t cells = (toColumn - fromColumn + 1) * (toRow - fromRow + 1);
-        if (cells * kWideFiledContourShare > m_cells.size() || cells > m_entriesLeft) {
-            m_wide.push_back(entry);
-            return;
-        }
-        m_entriesLeft -= cells;
-        for (std::size_t row = fromRow; row <= toRow; ++row) {
-            for (std::size_t column = fromColumn; column <= toColumn; ++column)
-                m_cells[row * m_side + column].push_back(entry);
+        return {Cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
+                Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
+                Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y),
+                Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y)};
+    }
+
+    template <class Each> void ForEachCellOf(const CellSpan& span, Each&& each) const
+    {
+        for (std::size_t row = span.m_fromRow; row <= span.m_toRow; ++row) {
+            for (std::size_t column = span.m_fromColumn; column <= span.m_toColumn; ++column)
+                each(row * m_side + column);
         }
     }
 
     GR_Box2d m_bounds;
     std::size_t m_side = 1;
-    std::vector<std::vector<Entry>> m_cells;
+    // The entries of cell c are m_entries[m_cellStarts[c]] up to m_entries[m_cellStarts[c + 1]].
+    std::vector<std::size_t> m_cellStarts;
+    std::vector<Entry> m_entries;
     std::vector<Entry> m_wide;
-    std::size_t m_entriesLeft = 0;
 };
 
 // Where a component goes: directly inside the parent contour, at the top level when there is none, nowhere when it
