@@ -199,16 +199,15 @@ void GR_Paint::QueryStrokes(const GR_Box2d& box, std::vector<GR_VectorStroke*>& 
     if (!grid || box.IsEmpty())
         return;
     // Thousands of strokes: sorted by serials taken once, not through a tree that reaches into both strokes at every
-    // comparison.
+    // comparison. A stroke met in several cells comes out as equal pairs, side by side once sorted.
     std::vector<GR_VectorStroke*> found;
     grid->RangeQuery(box, found);
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
     std::vector<std::pair<uint64_t, GR_VectorStroke*>> bySerial;
     bySerial.reserve(found.size());
     for (GR_VectorStroke* stroke : found)
         bySerial.emplace_back(stroke->GetSerial(), stroke);
     std::sort(bySerial.begin(), bySerial.end());
+    bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
     strokes.reserve(bySerial.size());
     for (const auto& [serial, stroke] : bySerial)
         strokes.push_back(stroke);
