@@ -729,7 +729,7 @@ void VS_CanvasCG::AddSubPath(unsigned count, const PointSource& points)
     if (count < 2)
         return;
     if (!m_path)
-        m_path = std::make_unique<QPainterPath>();
+        m_path.emplace();
     m_path->moveTo(Map(points[0]));
     for (unsigned i = 1; i < count; ++i)
         m_path->lineTo(Map(points[i]));
@@ -790,7 +790,7 @@ void VS_CanvasCG::IndexedPolyLineSet(unsigned count, const uint32_t* indices, co
 void VS_CanvasCG::AddEllipseImpl(const VS_Vector& min, const VS_Vector& max)
 {
     if (!m_path)
-        m_path = std::make_unique<QPainterPath>();
+        m_path.emplace();
     const VS_Vector centre((min.x + max.x) / 2.0f, (min.y + max.y) / 2.0f, 0.0f);
     const float halfWidth = (max.x - min.x) / 2.0f;
     const QPointF origin = Map(centre);
@@ -819,7 +819,7 @@ void VS_CanvasCG::FillPathImpl()
         if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0, held)) {
             KeepRowsUnder(bounds, 1.0);
             if (held)
-                m_held.HoldFill(*m_context, std::move(*m_path), color, m_prints.back().bounds);
+                m_held.HoldFill(*m_context, *m_path, color, m_prints.back().bounds);
             else if (holds)
                 VS_TiledFill::FillSideBySide(*m_context, *m_path, color, m_damage & m_frame.rect());
             else
@@ -840,7 +840,7 @@ void VS_CanvasCG::StrokePathImpl()
         if (!Skips(VS_Fingerprint().Add(kStrokePathPrint).Add(*m_path).Add(pen).Value(), bounds, PenReach(), held)) {
             KeepRowsUnder(bounds, PenReach());
             if (held)
-                m_held.HoldStroke(*m_context, std::move(*m_path), pen, m_prints.back().bounds);
+                m_held.HoldStroke(*m_context, *m_path, pen, m_prints.back().bounds);
             else
                 m_context->strokePath(*m_path, pen);
         }

@@ -310,7 +310,8 @@ private:
     // The bitmap canvas's own image and the painter on it.
     QImage m_image;
     std::unique_ptr<QPainter> m_ownContext;
-    std::unique_ptr<QPainterPath> m_path;
+    // The path being built, while one is.
+    std::optional<QPainterPath> m_path;
     // The mapped points of the line list or polyline being stroked.
     std::vector<QPointF> m_points;
     // Thin lines the image line writer leaves to the painter.

@@ -33,22 +33,21 @@ QPainterPath OwnCopy(const QPainterPath& path)
 
 } // namespace
 
-void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath path, const QColor& color, const QRect& reach)
+void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach)
 {
-    Held held;
-    held.path = std::move(path);
+    Held& held = m_held.emplace_back();
+    held.path.swap(path);
     held.color = color;
     held.transform = painter.combinedTransform();
     // A transform works out its kind on first use and keeps it: worked out here, before worker threads read it.
     static_cast<void>(held.transform.type());
     held.hints = painter.renderHints();
     held.reach = reach;
-    m_held.push_back(std::move(held));
 }
 
-void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath path, const QPen& pen, const QRect& reach)
+void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach)
 {
-    HoldFill(painter, std::move(path), QColor(), reach);
+    HoldFill(painter, path, QColor(), reach);
     m_held.back().pen = pen;
     m_held.back().stroke = true;
 }

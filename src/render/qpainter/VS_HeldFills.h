@@ -26,8 +26,10 @@ public:
 
     // The path filled or stroked in the painter's present transform (to the device) and render hints; `reach` is the
     // device pixels it can change.
-    void HoldFill(const QPainter& painter, QPainterPath path, const QColor& color, const QRect& reach);
-    void HoldStroke(const QPainter& painter, QPainterPath path, const QPen& pen, const QRect& reach);
+    // The path's data is taken by swapping, leaving it a new path: a painter path has no move constructor, and one
+    // copied shares its data until either changes.
+    void HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach);
+    void HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach);
     bool IsEmpty() const { return m_held.empty(); }
     // Draws what is held on the image, clipped to the rectangle (the painter's whole clip when the fills were held),
     // and lets it go.
