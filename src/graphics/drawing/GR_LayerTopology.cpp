@@ -86,47 +86,47 @@ public:
 
     explicit InnerContourCells(const std::vector<std::unique_ptr<GR_Component>>& components)
     {
-        std::size_t count = 0;
+        // One pass over the components and their contours, which lie all over the heap; the rest reads the entries.
+        std::vector<Entry> entries;
+        entries.reserve(components.size());
         for (const auto& owned : components) {
-            for (const GR_Contour* contour : owned->GetInnerContours()) {
-                if (!contour->GetBox().IsEmpty()) {
-                    m_bounds.Add(contour->GetBox());
-                    ++count;
-                }
+            const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
+            for (std::size_t i = 0; i < contours.size(); ++i) {
+                const GR_Box2d& box = contours[i]->GetBox();
+                if (box.IsEmpty())
+                    continue;
+                m_bounds.Add(box);
+                entries.push_back(Entry{owned.get(), owned->GetFirstStroke(), contours[i], box, i});
             }
         }
-        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
+        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
         m_side = std::clamp<std::size_t>(side, 1, kMaxFilingCellsPerSide);
         const std::size_t cellCount = m_side * m_side;
         // All cells in one block, each cell's entries in filing order: a list per cell was thousands of small blocks
         // made, grown and freed at every placement of many. The entries are counted per cell first, then filed.
-        std::vector<Filed> filed;
-        filed.reserve(count);
+        std::vector<CellSpan> spans(entries.size());
         m_cellStarts.assign(cellCount + 1, 0);
-        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (count + cellCount);
-        for (const auto& owned : components) {
-            const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
-            for (std::size_t i = 0; i < contours.size(); ++i) {
-                if (contours[i]->GetBox().IsEmpty())
-                    continue;
-                const Entry entry{owned.get(), owned->GetFirstStroke(), contours[i], contours[i]->GetBox(), i};
-                const CellSpan span = SpanOf(entry.m_box);
-                const std::size_t cells = span.Cells();
-                if (cells * kWideFiledContourShare > cellCount || cells > entriesLeft) {
-                    m_wide.push_back(entry);
-                    continue;
-                }
-                entriesLeft -= cells;
-                ForEachCellOf(span, [&](std::size_t cell) { ++m_cellStarts[cell + 1]; });
-                filed.push_back({entry, span});
+        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (entries.size() + cellCount);
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            CellSpan& span = spans[e];
+            span = SpanOf(entries[e].m_box);
+            const std::size_t cells = span.Cells();
+            if (cells * kWideFiledContourShare > cellCount || cells > entriesLeft) {
+                m_wide.push_back(entries[e]);
+                span.m_wide = true;
+                continue;
             }
+            entriesLeft -= cells;
+            ForEachCellOf(span, [&](std::size_t cell) { ++m_cellStarts[cell + 1]; });
         }
         for (std::size_t cell = 0; cell < cellCount; ++cell)
             m_cellStarts[cell + 1] += m_cellStarts[cell];
         m_entries.resize(m_cellStarts.back());
         std::vector<std::size_t> next(m_cellStarts.begin(), m_cellStarts.end() - 1);
-        for (const Filed& each : filed)
-            ForEachCellOf(each.m_span, [&](std::size_t cell) { m_entries[next[cell]++] = each.m_entry; });
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!spans[e].m_wide)
+                ForEachCellOf(spans[e], [&](std::size_t cell) { m_entries[next[cell]++] = entries[e]; });
+        }
     }
 
     template <class Visit> void ForEachAround(const GR_Point2d& corner, Visit&& visit) const
@@ -151,14 +151,9 @@ private:
         std::size_t m_toColumn = 0;
         std::size_t m_fromRow = 0;
         std::size_t m_toRow = 0;
+        bool m_wide = false;
         std::size_t Cells() const { return (m_toColumn - m_fromColumn + 1) * (m_toRow - m_fromRow + 1); }
     };
-    struct Filed
-    {
-        Entry m_entry;
-        CellSpan m_span;
-    };
-
     // Monotonic in the value, so that a box files under every cell between those of its corners.
     std::size_t Cell(double value, double low, double high) const
     {
@@ -173,7 +168,7 @@ private:
         return {Cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
                 Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
                 Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y),
-                Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y)};
+                Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y), false};
     }
 
     template <class Each> void ForEachCellOf(const CellSpan& span, Each&& each) const
