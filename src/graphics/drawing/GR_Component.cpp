@@ -14,8 +14,12 @@ GR_Component::~GR_Component() = default;
 
 void GR_Component::InsertContour(GR_Contour* contour)
 {
-    if (contour != m_outline)
+    if (contour != m_outline) {
+        // Most components are a closed stroke, two contours: one block for both, not one for each in turn.
+        if (m_innerContours.empty())
+            m_innerContours.reserve(2);
         m_innerContours.push_back(contour);
+    }
     m_box.Add(contour->GetBox());
     m_innerBox.Add(contour->GetInnerBox());
 }

@@ -86,47 +86,10 @@ public:
 
     explicit InnerContourCells(const std::vector<std::unique_ptr<GR_Component>>& components)
     {
-        // One pass over the components and their contours, which lie all over the heap; the rest reads the entries.
-        std::vector<Entry> entries;
-        entries.reserve(components.size());
-        for (const auto& owned : components) {
-            const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
-            for (std::size_t i = 0; i < contours.size(); ++i) {
-                const GR_Box2d& box = contours[i]->GetBox();
-                if (box.IsEmpty())
-                    continue;
-                m_bounds.Add(box);
-                entries.push_back(Entry{owned.get(), owned->GetFirstStroke(), contours[i], box, i});
-            }
-        }
+        const std::vector<Entry> entries = GatherEntries(components);
         const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
         m_side = std::clamp<std::size_t>(side, 1, kMaxFilingCellsPerSide);
-        const std::size_t cellCount = m_side * m_side;
-        // All cells in one block, each cell's entries in filing order: a list per cell was thousands of small blocks
-        // made, grown and freed at every placement of many. The entries are counted per cell first, then filed.
-        std::vector<CellSpan> spans(entries.size());
-        m_cellStarts.assign(cellCount + 1, 0);
-        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (entries.size() + cellCount);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            CellSpan& span = spans[e];
-            span = SpanOf(entries[e].m_box);
-            const std::size_t cells = span.Cells();
-            if (cells * kWideFiledContourShare > cellCount || cells > entriesLeft) {
-                m_wide.push_back(entries[e]);
-                span.m_wide = true;
-                continue;
-            }
-            entriesLeft -= cells;
-            ForEachCellOf(span, [&](std::size_t cell) { ++m_cellStarts[cell + 1]; });
-        }
-        for (std::size_t cell = 0; cell < cellCount; ++cell)
-            m_cellStarts[cell + 1] += m_cellStarts[cell];
-        m_entries.resize(m_cellStarts.back());
-        std::vector<std::size_t> next(m_cellStarts.begin(), m_cellStarts.end() - 1);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (!spans[e].m_wide)
-                ForEachCellOf(spans[e], [&](std::size_t cell) { m_entries[next[cell]++] = entries[e]; });
-        }
+        File(entries);
     }
 
     template <class Visit> void ForEachAround(const GR_Point2d& corner, Visit&& visit) const
@@ -176,6 +139,54 @@ private:
         for (std::size_t row = span.m_fromRow; row <= span.m_toRow; ++row) {
             for (std::size_t column = span.m_fromColumn; column <= span.m_toColumn; ++column)
                 each(row * m_side + column);
+        }
+    }
+
+    // One pass over the components and their contours, which lie all over the heap; the filing reads the entries.
+    std::vector<Entry> GatherEntries(const std::vector<std::unique_ptr<GR_Component>>& components)
+    {
+        std::vector<Entry> entries;
+        entries.reserve(components.size());
+        for (const auto& owned : components) {
+            const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
+            for (std::size_t i = 0; i < contours.size(); ++i) {
+                const GR_Box2d& box = contours[i]->GetBox();
+                if (box.IsEmpty())
+                    continue;
+                m_bounds.Add(box);
+                entries.push_back(Entry{owned.get(), owned->GetFirstStroke(), contours[i], box, i});
+            }
+        }
+        return entries;
+    }
+
+    // All cells in one block, each cell's entries in filing order: a list per cell was thousands of small blocks made,
+    // grown and freed at every placement of many. The entries are counted per cell first, then filed.
+    void File(const std::vector<Entry>& entries)
+    {
+        const std::size_t cellCount = m_side * m_side;
+        std::vector<CellSpan> spans(entries.size());
+        m_cellStarts.assign(cellCount + 1, 0);
+        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (entries.size() + cellCount);
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            CellSpan& span = spans[e];
+            span = SpanOf(entries[e].m_box);
+            const std::size_t cells = span.Cells();
+            if (cells * kWideFiledContourShare > cellCount || cells > entriesLeft) {
+                m_wide.push_back(entries[e]);
+                span.m_wide = true;
+                continue;
+            }
+            entriesLeft -= cells;
+            ForEachCellOf(span, [&](std::size_t cell) { ++m_cellStarts[cell + 1]; });
+        }
+        for (std::size_t cell = 0; cell < cellCount; ++cell)
+            m_cellStarts[cell + 1] += m_cellStarts[cell];
+        m_entries.resize(m_cellStarts.back());
+        std::vector<std::size_t> next(m_cellStarts.begin(), m_cellStarts.end() - 1);
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            if (!spans[e].m_wide)
+                ForEachCellOf(spans[e], [&](std::size_t cell) { m_entries[next[cell]++] = entries[e]; });
         }
     }
 
