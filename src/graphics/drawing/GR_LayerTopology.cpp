@@ -86,16 +86,16 @@ public:
 
     explicit InnerContourCells(const std::vector<std::unique_ptr<GR_Component>>& components)
     {
-        const std::vector<Entry> entries = GatherEntries(components);
-        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
+        GatherEntries(components);
+        const auto side = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(m_gathered.size()))));
         m_side = std::clamp<std::size_t>(side, 1, kMaxFilingCellsPerSide);
-        File(entries);
+        File();
     }
 
     template <class Visit> void ForEachAround(const GR_Point2d& corner, Visit&& visit) const
     {
-        for (const Entry& entry : m_wide)
-            visit(entry);
+        for (const uint32_t entry : m_wide)
+            visit(m_gathered[entry]);
         if (m_bounds.IsEmpty() || corner.x < m_bounds.GetMin().x || corner.x > m_bounds.GetMax().x ||
             corner.y < m_bounds.GetMin().y || corner.y > m_bounds.GetMax().y)
             return;
@@ -103,20 +103,27 @@ public:
         const std::size_t row = Cell(corner.y, m_bounds.GetMin().y, m_bounds.GetMax().y);
         const std::size_t cell = row * m_side + column;
         for (std::size_t i = m_cellStarts[cell], end = m_cellStarts[cell + 1]; i < end; ++i)
-            visit(m_entries[i]);
+            visit(m_gathered[m_filed[i]]);
     }
 
 private:
-    // The cells a box covers: columns and rows from and to, inclusive.
+    // The cells a box covers: columns and rows from and to, inclusive. A side has at most kMaxFilingCellsPerSide
+    // cells, so a span takes eight bytes where thousands are kept for the filing's second pass.
     struct CellSpan
     {
-        std::size_t m_fromColumn = 0;
-        std::size_t m_toColumn = 0;
-        std::size_t m_fromRow = 0;
-        std::size_t m_toRow = 0;
-        bool m_wide = false;
-        std::size_t Cells() const { return (m_toColumn - m_fromColumn + 1) * (m_toRow - m_fromRow + 1); }
+        uint16_t m_fromColumn = 0;
+        uint16_t m_toColumn = 0;
+        uint16_t m_fromRow = 0;
+        uint16_t m_toRow = 0;
+        std::size_t Cells() const
+        {
+            return (std::size_t{m_toColumn} - m_fromColumn + 1) * (std::size_t{m_toRow} - m_fromRow + 1);
+        }
     };
+    static_assert(kMaxFilingCellsPerSide <= 0x10000);
+    // A wide contour's span files it nowhere.
+    static constexpr CellSpan kWideSpan{1, 0, 1, 0};
+
     // Monotonic in the value, so that a box files under every cell between those of its corners.
     std::size_t Cell(double value, double low, double high) const
     {
@@ -128,10 +135,13 @@ private:
 
     CellSpan SpanOf(const GR_Box2d& box) const
     {
-        return {Cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
-                Cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
-                Cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y),
-                Cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y), false};
+        const auto cell = [this](double value, double low, double high) {
+            return static_cast<uint16_t>(Cell(value, low, high));
+        };
+        return {cell(box.GetMin().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
+                cell(box.GetMax().x, m_bounds.GetMin().x, m_bounds.GetMax().x),
+                cell(box.GetMin().y, m_bounds.GetMin().y, m_bounds.GetMax().y),
+                cell(box.GetMax().y, m_bounds.GetMin().y, m_bounds.GetMax().y)};
     }
 
     template <class Each> void ForEachCellOf(const CellSpan& span, Each&& each) const
@@ -143,10 +153,9 @@ private:
     }
 
     // One pass over the components and their contours, which lie all over the heap; the filing reads the entries.
-    std::vector<Entry> GatherEntries(const std::vector<std::unique_ptr<GR_Component>>& components)
+    void GatherEntries(const std::vector<std::unique_ptr<GR_Component>>& components)
     {
-        std::vector<Entry> entries;
-        entries.reserve(components.size());
+        m_gathered.reserve(components.size());
         for (const auto& owned : components) {
             const std::vector<GR_Contour*>& contours = owned->GetInnerContours();
             for (std::size_t i = 0; i < contours.size(); ++i) {
@@ -154,48 +163,47 @@ private:
                 if (box.IsEmpty())
                     continue;
                 m_bounds.Add(box);
-                entries.push_back(Entry{owned.get(), owned->GetFirstStroke(), contours[i], box, i});
+                m_gathered.push_back(Entry{owned.get(), owned->GetFirstStroke(), contours[i], box, i});
             }
         }
-        return entries;
     }
 
-    // All cells in one block, each cell's entries in filing order: a list per cell was thousands of small blocks made,
-    // grown and freed at every placement of many. The entries are counted per cell first, then filed.
-    void File(const std::vector<Entry>& entries)
+    // All cells in one block of entry numbers, each cell's in filing order: a list per cell was thousands of small
+    // blocks made, grown and freed at every placement of many, and a copy of each entry per cell moved far more than
+    // its number. The entries are counted per cell first, then filed.
+    void File()
     {
         const std::size_t cellCount = m_side * m_side;
-        std::vector<CellSpan> spans(entries.size());
+        std::vector<CellSpan> spans(m_gathered.size());
         m_cellStarts.assign(cellCount + 1, 0);
-        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (entries.size() + cellCount);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            CellSpan& span = spans[e];
-            span = SpanOf(entries[e].m_box);
+        std::size_t entriesLeft = kFiledEntriesPerContourAndCell * (m_gathered.size() + cellCount);
+        for (std::size_t e = 0; e < m_gathered.size(); ++e) {
+            CellSpan span = SpanOf(m_gathered[e].m_box);
             const std::size_t cells = span.Cells();
             if (cells * kWideFiledContourShare > cellCount || cells > entriesLeft) {
-                m_wide.push_back(entries[e]);
-                span.m_wide = true;
+                m_wide.push_back(static_cast<uint32_t>(e));
+                spans[e] = kWideSpan;
                 continue;
             }
+            spans[e] = span;
             entriesLeft -= cells;
             ForEachCellOf(span, [&](std::size_t cell) { ++m_cellStarts[cell + 1]; });
         }
         for (std::size_t cell = 0; cell < cellCount; ++cell)
             m_cellStarts[cell + 1] += m_cellStarts[cell];
-        m_entries.resize(m_cellStarts.back());
+        m_filed.resize(m_cellStarts.back());
         std::vector<std::size_t> next(m_cellStarts.begin(), m_cellStarts.end() - 1);
-        for (std::size_t e = 0; e < entries.size(); ++e) {
-            if (!spans[e].m_wide)
-                ForEachCellOf(spans[e], [&](std::size_t cell) { m_entries[next[cell]++] = entries[e]; });
-        }
+        for (std::size_t e = 0; e < m_gathered.size(); ++e)
+            ForEachCellOf(spans[e], [&](std::size_t cell) { m_filed[next[cell]++] = static_cast<uint32_t>(e); });
     }
 
     GR_Box2d m_bounds;
     std::size_t m_side = 1;
-    // The entries of cell c are m_entries[m_cellStarts[c]] up to m_entries[m_cellStarts[c + 1]].
+    std::vector<Entry> m_gathered;
+    // The entries of cell c are those numbered m_filed[m_cellStarts[c]] up to m_filed[m_cellStarts[c + 1]].
     std::vector<std::size_t> m_cellStarts;
-    std::vector<Entry> m_entries;
-    std::vector<Entry> m_wide;
+    std::vector<uint32_t> m_filed;
+    std::vector<uint32_t> m_wide;
 };
 
 // Where a component goes: directly inside the parent contour, at the top level when there is none, nowhere when it
