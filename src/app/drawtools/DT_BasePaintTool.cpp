@@ -282,12 +282,15 @@ void DT_BasePaintTool::PaintContour(DT_ToolContext& context, GR_DrawingObj& draw
     SetGapParameters(context);
     BoundAccess bound(*access, drawing);
     GR_Paint paint(*access, m_useLineThickness, m_epsilon, m_minGapArea);
-    GR_Contour* zone = paint.Paint(press, layer);
-    if (!zone)
+    const GR_Paint::ZoneColor colorOf = [&](const GR_Contour& zone) {
+        return UT_SharedPtr<GR_Color>(new GR_Color(colorId, ComputeGradientMatrix(context, &zone, press, release)));
+    };
+    GR_Contour* zone = kind == kPaint ? paint.Paint(press, layer, colorOf) : paint.Paint(press, layer);
+    if (!zone || paint.HasColoredZone())
         return;
     UT_SharedPtr<GR_Color> color;
     if (kind == kPaint)
-        color = UT_SharedPtr<GR_Color>(new GR_Color(colorId, ComputeGradientMatrix(context, zone, press, release)));
+        color = colorOf(*zone);
     GR_DrawingAccess::EditGuard edit(*access, GR_DrawingAccess::TopologicalResolution);
     access->SetContourAndChildrenColor(zone, color);
     edit.Commit(true);

@@ -358,8 +358,22 @@ void GR_Paint::SetVisitedComponent(GR_VectorStroke* stroke) const
 // ---------------------------------------------------------------------------------------------------------------
 // Paint request and region search
 
+GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer, const ZoneColor& zoneColor)
+{
+    m_zoneColor = zoneColor ? &zoneColor : nullptr;
+    try {
+        GR_Contour* zone = Paint(point, paintLayer);
+        m_zoneColor = nullptr;
+        return zone;
+    } catch (...) {
+        m_zoneColor = nullptr;
+        throw;
+    }
+}
+
 GR_Contour* GR_Paint::Paint(GR_Point2d point, GR_Layer* paintLayer)
 {
+    m_coloredZone = false;
     m_point = GR_Grid::Snap(point, GR_Grid::FineStep);
     m_paintLayer = paintLayer;
     m_eligibleLayers.clear();

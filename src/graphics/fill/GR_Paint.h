@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/shared/UT_SharedPtr.h"
 #include "graphics/drawing/GR_AddressHash.h"
 #include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
@@ -15,6 +16,7 @@
 #include "graphics/vector/GR_Segment2d.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -22,6 +24,7 @@
 #include <vector>
 
 class CGraphicOps;
+class GR_Color;
 class GR_Contour;
 class GR_DrawingAccess;
 class GR_Layer;
@@ -251,6 +254,12 @@ public:
     // null). Returns the contour of the paint layer (of a new bottom layer when there is none) that contains the point
     // after the fill, or null when no closed region surrounds it; the drawing is then left as it was.
     GR_Contour* Paint(GR_Point2d point, GR_Layer* paintLayer);
+    // The colour of the zone found, made from its contour (whose box places a gradient or texture).
+    using ZoneColor = std::function<UT_SharedPtr<GR_Color>(const GR_Contour& zone)>;
+    // As Paint, and the zone coloured as well. A fill that makes a layer of its own gives the zone its colour in the
+    // bracket that trims that layer; HasColoredZone tells whether it did, and otherwise the caller colours the zone.
+    GR_Contour* Paint(GR_Point2d point, GR_Layer* paintLayer, const ZoneColor& zoneColor);
+    bool HasColoredZone() const { return m_coloredZone; }
     // The region search on the stored point and layer.
     GR_Contour* Paint();
 
@@ -388,6 +397,8 @@ private:
     double m_maxLineThickness = 0.0;
     GR_Point2d m_point;
     GR_Layer* m_paintLayer = nullptr;
+    const ZoneColor* m_zoneColor = nullptr;
+    bool m_coloredZone = false;
     // The drawing's box as the search found it.
     GR_Box2d m_drawingBox;
     // The detached layers of the gap and cut strokes, in creation order; the clean-up deletes them newest first.

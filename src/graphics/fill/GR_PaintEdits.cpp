@@ -314,16 +314,25 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
     // through their serials or sorted.
     GR_StrokeTable<bool> bounding;
     bounding.Reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
-    const auto gather = [&bounding](const GR_Contour* walk) {
-        walk->ForEachStrokeEnd([&bounding](const GR_StrokeAccess& end) { bounding.TryEmplace(end.GetStroke()); });
-    };
-    gather(contour);
+    bool twoSided = false;
+    contour->ForEachStrokeEnd([&](const GR_StrokeAccess& end) {
+        if (!bounding.TryEmplace(end.GetStroke()).second)
+            twoSided = true;
+    });
     for (const GR_Component* child : contour->GetChildren()) {
-        if (child->GetOutlineContour())
-            gather(child->GetOutlineContour());
+        if (const GR_Contour* outline = child->GetOutlineContour())
+            outline->ForEachStrokeEnd([&bounding](const GR_StrokeAccess& end) { bounding.TryEmplace(end.GetStroke()); });
     }
     GR_DrawingAccess::EditGuard trimming(m_access, GR_DrawingAccess::TopologicalResolution);
-    UT_SharedPtr<GR_Color> fill(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
+    // A zone in a layer of its own takes its colour here, not a placeholder to be coloured in a bracket of its own:
+    // the trimming leaves the zone bounded by the same strokes, and so with the box the colour is placed by, unless a
+    // stroke has the zone on both sides, which the clean-up takes away.
+    UT_SharedPtr<GR_Color> fill;
+    if (m_zoneColor && !m_paintLayer && !twoSided)
+        fill = (*m_zoneColor)(*contour);
+    const bool colored = fill.Get() != nullptr;
+    if (!colored)
+        fill = UT_SharedPtr<GR_Color>(new GR_Color(CM_ColorId_t(CM_kNoColorId)));
     m_access.SetContourAndChildrenColor(contour, fill);
     // Erasing in a bracket only notes the stroke; the layer's list changes when the bracket closes.
     layer->ForEachStroke([&](GR_VectorStroke* stroke) {
@@ -333,6 +342,7 @@ GR_Contour* GR_Paint::CreatePaintContour(std::vector<PaintOutline>& outlines)
             m_access.SetLineStyle(stroke, BoundaryLineStyle());
     });
     trimming.Commit();
+    m_coloredZone = colored;
     if (!m_paintLayer)
         return layer->FindContainingContour(m_point);
     m_access.Move(layer, m_paintLayer);
