@@ -1,7 +1,8 @@
 // A paint-bucket click must answer at interactive speed: the time from the click to the filled contour, on drawings
 // of rooms whose walls leave small gaps for the gap closing to bridge. The hall click has budgets of 20 ms at 5,000
 // strokes and 90 ms at 20,000, and should grow no faster than n log n (4.65 times from 5,000 to 20,000); the program
-// prints both times against their budgets and the growth.
+// prints both times against their budgets and the growth. The hall is clicked at 10,000 strokes as well, the larger
+// drawing of the window benchmark (bench_window_actions), so that its paint click can be set beside the model step.
 //
 // The yardstick of the hall click is CGAL's planar arrangement of the same strokes (every segment of their control
 // polygons inserted, crossings looked for), the face around the click located in it and that face's boundary and
@@ -205,8 +206,18 @@ void BM_CgalFaceAroundTheHallClick(benchmark::State& state)
 }
 
 BENCHMARK(BM_PaintClickInARoom)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintClickInTheHall)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CgalFaceAroundTheHallClick)->Arg(100)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// The hall's drawings: 10,000 strokes is the larger drawing of the window benchmark.
+constexpr int kHallSizes[] = {100, 1000, 5000, 10000, 20000};
+
+void HallSizes(benchmark::internal::Benchmark* b)
+{
+    for (const int strokes : kHallSizes)
+        b->Arg(strokes);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PaintClickInTheHall)->Apply(HallSizes);
+BENCHMARK(BM_CgalFaceAroundTheHallClick)->Apply(HallSizes);
 
 void PrintBudgets(const RatioReporter& times)
 {
@@ -215,7 +226,7 @@ void PrintBudgets(const RatioReporter& times)
         int strokes;
         double ms;
     };
-    for (const int strokes : {100, 1000, 5000, 20000}) {
+    for (const int strokes : kHallSizes) {
         const std::string arg = "/" + std::to_string(strokes);
         PrintRatio("hall click, " + std::to_string(strokes) + " strokes", times.TimeOf("BM_PaintClickInTheHall" + arg),
                    "CGAL arrangement, face located and walked", times.TimeOf("BM_CgalFaceAroundTheHallClick" + arg));

@@ -325,7 +325,8 @@ void PrintRows(RatioReporter const& reporter)
          "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
         {"BM_UndoRedoOfTheMove/1", "redo of the move", 50,
          "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
-        {"BM_PaintClick/0", "paint click around the strokes", 50, "hall click 31-50 ms at 5,000 (bench_paint_fill)"},
+        {"BM_PaintClick/0", "paint click around the strokes", 50,
+         "hall click 31-50 ms at 5,000, 37-72 ms at 10,000 (bench_paint_fill)"},
         {"BM_PaintClick/1", "undo of the paint", 50, "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
         {"BM_LatticeNudge", "lattice nudge", 50, "preview frame 1.2 ms (bench_lattice_tool)"},
     };
