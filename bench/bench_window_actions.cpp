@@ -127,10 +127,33 @@ public:
     // A point on the first stroke of the grid, where a press grabs the selection.
     QPoint OnFirstStroke() const { return m_firstStroke; }
 
-    void Undo() { m_app.PressKeys(QKeySequence::Undo); }
-    void Redo() { m_app.PressKeys(QKeySequence::Redo); }
+    // Whether the action changed the current drawing: a row that timed an action doing nothing would read as fast.
+    bool Changes(std::function<void()> const& action)
+    {
+        uint64_t const before = CurrentDrawingStamp();
+        action();
+        uint64_t const after = CurrentDrawingStamp();
+        return after != 0 && after != before;
+    }
+    // By the program's own shortcuts: the offscreen platform's standard Redo is Ctrl+Y, which the program leaves
+    // unbound.
+    bool Undo()
+    {
+        return Changes([&] { m_app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z)); });
+    }
+    bool Redo()
+    {
+        return Changes([&] { m_app.PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)); });
+    }
 
 private:
+    static uint64_t CurrentDrawingStamp()
+    {
+        AS_DopeSheetDrawingObj* cell = AS_GlobalCellIteratorObservable.GetDrawing();
+        GR_DrawingObj* drawing = cell ? cell->GetDrawingObj() : nullptr;
+        return drawing ? drawing->GetModificationStamp().GetValue() : 0;
+    }
+
     // The grid of small closed brush shapes laid out over the view's middle, as one layer of the current drawing.
     void FillDrawing()
     {
@@ -207,6 +230,13 @@ WindowBench& Bench(int strokes)
     return *g_bench;
 }
 
+// A row whose action left the drawing as it was ends with an error instead of a figure.
+void RequireChange(benchmark::State& state, bool changed, char const* what)
+{
+    if (!changed)
+        state.SkipWithError(what);
+}
+
 void BM_StrokeRelease(benchmark::State& state)
 {
     WindowBench& bench = Bench(int(state.range(0)));
@@ -214,8 +244,10 @@ void BM_StrokeRelease(benchmark::State& state)
     QPoint const from = bench.GridAt(0.3, 0.6);
     for (auto _ : state) {
         bench.App().PressAndMove(bench.Canvas(), JourneyApp::Line(from, from + QPoint(40, 15), 12));
-        state.SetIterationTime(bench.Timed([&] { bench.App().Release(bench.Canvas(), from + QPoint(40, 15)); }));
-        bench.Undo();
+        bool made = false;
+        state.SetIterationTime(bench.Timed(
+            [&] { made = bench.Changes([&] { bench.App().Release(bench.Canvas(), from + QPoint(40, 15)); }); }));
+        RequireChange(state, made && bench.Undo(), "the stroke was not drawn and undone");
         bench.Repaint();
     }
 }
@@ -229,7 +261,10 @@ void BM_DropOf600(benchmark::State& state)
     for (auto _ : state) {
         QPoint const to = grip + QPoint(step, 0);
         bench.App().PressAndMove(bench.Canvas(), JourneyApp::Line(grip, to, 8));
-        state.SetIterationTime(bench.Timed([&] { bench.App().Release(bench.Canvas(), to); }));
+        bool moved = false;
+        state.SetIterationTime(
+            bench.Timed([&] { moved = bench.Changes([&] { bench.App().Release(bench.Canvas(), to); }); }));
+        RequireChange(state, moved, "the drop moved nothing");
         grip = to;
         step = -step;
     }
@@ -241,18 +276,23 @@ void BM_UndoRedoOfTheMove(benchmark::State& state)
     WindowBench& bench = Bench(int(state.range(0)));
     bench.SelectTopRows();
     QPoint const grip = bench.OnFirstStroke();
-    bench.App().Drag(bench.Canvas(), JourneyApp::Line(grip, grip + QPoint(20, 0), 8));
+    bool const moved =
+        bench.Changes([&] { bench.App().Drag(bench.Canvas(), JourneyApp::Line(grip, grip + QPoint(20, 0), 8)); });
+    RequireChange(state, moved, "the drag moved nothing");
     bench.Repaint();
-    bool undo = state.range(1) == 0;
+    bool const undo = state.range(1) == 0;
     for (auto _ : state) {
+        bool undone = false;
+        bool redone = false;
         if (undo) {
-            state.SetIterationTime(bench.Timed([&] { bench.Undo(); }));
-            bench.Redo();
+            state.SetIterationTime(bench.Timed([&] { undone = bench.Undo(); }));
+            redone = bench.Redo();
         } else {
-            bench.Undo();
+            undone = bench.Undo();
             bench.Repaint();
-            state.SetIterationTime(bench.Timed([&] { bench.Redo(); }));
+            state.SetIterationTime(bench.Timed([&] { redone = bench.Redo(); }));
         }
+        RequireChange(state, undone && redone, "the move was not undone and redone");
         bench.Repaint();
     }
 }
@@ -265,15 +305,19 @@ void BM_PaintClick(benchmark::State& state)
     QPoint const around = JourneyApp::At(bench.Canvas(), 0.5, 0.9);
     bool const undo = state.range(1) == 1;
     for (auto _ : state) {
+        bool painted = false;
+        bool undone = false;
+        auto const click = [&] { painted = bench.Changes([&] { bench.App().Click(bench.Canvas(), around); }); };
         if (undo) {
-            bench.App().Click(bench.Canvas(), around);
+            click();
             bench.Repaint();
-            state.SetIterationTime(bench.Timed([&] { bench.Undo(); }));
+            state.SetIterationTime(bench.Timed([&] { undone = bench.Undo(); }));
         } else {
-            state.SetIterationTime(bench.Timed([&] { bench.App().Click(bench.Canvas(), around); }));
-            bench.Undo();
+            state.SetIterationTime(bench.Timed(click));
+            undone = bench.Undo();
             bench.Repaint();
         }
+        RequireChange(state, painted && undone, "the paint was not filled and undone");
     }
 }
 
