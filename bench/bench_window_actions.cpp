@@ -10,7 +10,8 @@
 // - undo / redo of that move, by their shortcuts;
 // - paint click: the paint bucket in the area between the strokes and a frame around them (then undone: the undo is
 //   a row of its own);
-// - nudge: the lattice tool on the 600 selected strokes, one arrow key.
+// - nudge: one arrow key with the reposition-all tool, which moves the whole drawing by a step, as the nudge of
+//   bench_lattice_tool moves a level of 100 drawings (the lattice tool itself takes no arrow key).
 //
 // Budgets: a stroke release within 16 ms, every other action within 50 ms, at both sizes. Beside each row the
 // program prints the model step alone as the tools' own benchmarks measure it, so that the view's share shows.
@@ -324,13 +325,14 @@ void BM_PaintClick(benchmark::State& state)
 void BM_LatticeNudge(benchmark::State& state)
 {
     WindowBench& bench = Bench(int(state.range(0)));
-    bench.SelectTopRows();
-    bench.App().ChooseTool("perspectiveTool");
+    bench.App().ChooseTool("repositionAllTool");
     bench.App().Activate(bench.Canvas());
     bool right = true;
     for (auto _ : state) {
         QKeySequence const key(right ? Qt::Key_Right : Qt::Key_Left);
-        state.SetIterationTime(bench.Timed([&] { bench.App().PressKeys(key); }));
+        bool nudged = false;
+        state.SetIterationTime(bench.Timed([&] { nudged = bench.Changes([&] { bench.App().PressKeys(key); }); }));
+        RequireChange(state, nudged, "the nudge moved nothing");
         right = !right;
     }
 }
@@ -372,7 +374,8 @@ void PrintRows(RatioReporter const& reporter)
         {"BM_PaintClick/0", "paint click around the strokes", 50,
          "hall click 31-50 ms at 5,000, 37-72 ms at 10,000 (bench_paint_fill)"},
         {"BM_PaintClick/1", "undo of the paint", 50, "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
-        {"BM_LatticeNudge", "lattice nudge", 50, "preview frame 1.2 ms (bench_lattice_tool)"},
+        {"BM_LatticeNudge", "lattice nudge", 50,
+         "nudge of 100 drawings of 200 strokes 12.9-14.5 ms (bench_lattice_tool)"},
     };
     for (Row const& row : rows) {
         std::string const base(row.name);

@@ -99,10 +99,24 @@ GR_Box2d DT_RepositionAllDrawingTool::GetSelectionBoundingBox() const
     return drawing ? drawing->GetBox() : GR_Box2d();
 }
 
+// Every stroke of the drawing, recorded once for each content of the drawing: a drag and the frames after a nudge
+// draw it at every pass.
 void DT_RepositionAllDrawingTool::DrawSelectionOutline(CGraphicOps& ops)
 {
-    if (const GR_VectorDrawingObj* drawing = CurrentVectorDrawing())
-        drawing->DrawOutline(ops, VS_RGBA{255, 128, 0, 255});
+    const GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
+    if (!drawing)
+        return;
+    constexpr VS_RGBA outlineColor{255, 128, 0, 255};
+    // Text boxes move with their layers' transforms, which leave the drawing's content as it was: not keyed.
+    std::uint64_t key = 0;
+    if (!drawing->GetBottomTextNode()) {
+        DT_RecordedOutline::Key content(ops, outlineColor);
+        content.Mix(reinterpret_cast<std::uintptr_t>(drawing));
+        content.Mix(drawing->GetModificationStamp().GetValue());
+        key = content.Value();
+    }
+    m_outline.Draw(ops, key,
+                   [drawing, outlineColor](CGraphicOps& context) { drawing->DrawOutline(context, outlineColor); });
 }
 
 // --- Pointer -----------------------------------------------------------------------------------------------------

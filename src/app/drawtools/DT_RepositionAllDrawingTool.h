@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/drawtools/DT_BaseSelectionTool.h"
+#include "app/selection/DT_RecordedOutline.h"
 
 #include <vector>
 
@@ -32,4 +33,6 @@ private:
     GR_VectorDrawingObj* CurrentVectorDrawing() const;
     void TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform, bool erase);
     void TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform);
+
+    DT_RecordedOutline m_outline;
 };

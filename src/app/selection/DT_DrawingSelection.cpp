@@ -1,7 +1,6 @@
 #include "app/selection/DT_DrawingSelection.h"
 
 #include "foundation/tree/UT_Node.h"
-#include "graphics/canvas/VS_Canvas.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/context/GR_ManipulableObj.h"
@@ -19,7 +18,6 @@
 #include "graphics/vector/GR_BezierPath2d.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -464,56 +462,26 @@ void DT_DrawingSelection::GetSelectedPrimaryNodes(NodeSet& nodes) const
 // after a drop draw the same outlines many times over.
 void DT_DrawingSelection::Draw(CGraphicOps& context) const
 {
-    VS_Canvas* canvas = context.GetVisualBuilder();
-    if (!canvas)
-        return;
-    // Text boxes move with their layers' transforms, which leave the drawing's content as it was.
-    if (!m_textLayers.empty() || canvas->IsRecording()) {
-        DrawOutlines(context);
-        return;
-    }
-    const std::uint64_t key = OutlineKey(context);
-    if (!m_outlines.recorded || m_outlines.key != key) {
-        m_outlines.recorded.reset();
-        canvas->Begin(false);
-        DrawOutlines(context);
-        m_outlines.recorded.reset(canvas->End());
-        m_outlines.key = key;
-    }
-    if (!m_outlines.recorded)
-        return;
-    const VS_Vector none(0.0f, 0.0f, 0.0f);
-    m_outlines.recorded->Draw(canvas, nullptr, false, none, none, 0xff);
+    // Text boxes move with their layers' transforms, which leave the drawing's content as it was: not keyed.
+    const std::uint64_t key = m_textLayers.empty() ? OutlineKey(context) : 0;
+    m_outlines.Draw(context, key, [this](CGraphicOps& ops) { DrawOutlines(ops); });
 }
 
 std::uint64_t DT_DrawingSelection::OutlineKey(CGraphicOps& context) const
 {
-    GR_LayerRenderer renderer;
-    std::uint64_t key = 0x243f6a8885a308d3ull;
-    const auto mix = [&key](std::uint64_t value) {
-        key = (key ^ value) * 0x100000001b3ull;
-        key ^= key >> 29;
-    };
-    const float scale = renderer.GetDiscretizationScale(context);
-    std::uint32_t scaleBits = 0;
-    std::memcpy(&scaleBits, &scale, sizeof scaleBits);
-    mix(scaleBits);
-    mix(static_cast<std::uint64_t>(context.GetPickingMode()));
-    const VS_RGBA applied = context.ApplyColor(uint32_t(s_outlineColor.r) | uint32_t(s_outlineColor.g) << 8 |
-                                               uint32_t(s_outlineColor.b) << 16);
-    mix(uint64_t(applied.r) | uint64_t(applied.g) << 8 | uint64_t(applied.b) << 16 | uint64_t(applied.a) << 24);
+    DT_RecordedOutline::Key key(context, s_outlineColor);
     for (const auto& [layer, entry] : m_layers) {
-        mix(reinterpret_cast<std::uintptr_t>(layer));
-        mix(layer->GetSerial());
-        mix(layer->GetDrawing() ? layer->GetDrawing()->GetModificationStamp().GetValue() : 0);
-        mix(entry.first.size());
+        key.Mix(reinterpret_cast<std::uintptr_t>(layer));
+        key.Mix(layer->GetSerial());
+        key.Mix(layer->GetDrawing() ? layer->GetDrawing()->GetModificationStamp().GetValue() : 0);
+        key.Mix(entry.first.size());
         for (const GR_Contour* contour : entry.first)
-            mix(reinterpret_cast<std::uintptr_t>(contour));
-        mix(entry.second.size());
+            key.Mix(reinterpret_cast<std::uintptr_t>(contour));
+        key.Mix(entry.second.size());
         for (const GR_VectorStroke* stroke : entry.second)
-            mix(reinterpret_cast<std::uintptr_t>(stroke));
+            key.Mix(reinterpret_cast<std::uintptr_t>(stroke));
     }
-    return key;
+    return key.Value();
 }
 
 void DT_DrawingSelection::DrawOutlines(CGraphicOps& context) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/selection/DT_RecordedOutline.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_RGBA.h"
@@ -217,23 +218,6 @@ public:
     void Draw(CGraphicOps& context) const;
 
 private:
-    // The outlines as last recorded and a key of what they were recorded from. A copy of a selection records its
-    // own.
-    struct OutlineRecording
-    {
-        OutlineRecording() = default;
-        OutlineRecording(const OutlineRecording&) {}
-        OutlineRecording& operator=(const OutlineRecording&)
-        {
-            recorded.reset();
-            key = 0;
-            return *this;
-        }
-
-        std::uint64_t key = 0;
-        std::unique_ptr<VS_CanvasObj> recorded;
-    };
-
     void DrawOutlines(CGraphicOps& context) const;
     // What the outlines' points and colours are made of: the selected objects, the content of their drawings, the
     // discretisation and the colour the context gives the outline colour.
@@ -247,7 +231,7 @@ private:
 
     LayerMap m_layers;
     TextLayerList m_textLayers;
-    mutable OutlineRecording m_outlines;
+    mutable DT_RecordedOutline m_outlines;
 };
 
 // Records the node events of an edit while attached to the drawing's editing interface, and then tells where the

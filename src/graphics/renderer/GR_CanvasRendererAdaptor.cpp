@@ -30,10 +30,10 @@ void GR_CanvasRendererAdaptor::DrawTextLayerOutline(CGraphicOps& context, GR_Tex
 
 void GR_CanvasRendererAdaptor::DrawStrokeCenterLine(CGraphicOps& context, const GR_VectorStroke* stroke, VS_RGBA color)
 {
-    // A renderer of its own: direct drawing empties the working arrays, which must not happen in the middle of a
-    // build of the shared one.
-    GR_LayerRenderer renderer;
-    renderer.DrawVectorStrokeCenterLine(context, stroke, color);
+    // Not the layers' renderer: direct drawing empties the working arrays, which must not happen in the middle of a
+    // build of that one. One kept for centre lines rather than one per stroke: an outline draws every stroke of a
+    // drawing, and a renderer sets up its triangulation's storage when it is made.
+    m_centerLineRenderer.DrawVectorStrokeCenterLine(context, stroke, color);
 }
 
 VS_Canvas* GR_MakePickingCanvas(long width, long height)

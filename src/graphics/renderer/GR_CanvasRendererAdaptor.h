@@ -20,6 +20,7 @@ public:
 
 private:
     GR_LayerRenderer m_layerRenderer;
+    GR_LayerRenderer m_centerLineRenderer;
     GR_ImageRenderer m_imageRenderer;
 };
 

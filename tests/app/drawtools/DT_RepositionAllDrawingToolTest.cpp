@@ -26,10 +26,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -326,4 +329,78 @@ TEST_F(DT_RepositionAllDrawingToolTest, ASeededRunOfNudgesUndoneAndRedoneGivesBa
         --at;
     }
     EXPECT_EQ(level(), states.front());
+}
+
+namespace {
+
+constexpr VS_RGBA kOutlineOrange{255, 128, 0, 255};
+
+} // namespace
+
+// The tool records the drawing's outline once for each content and plays it at every draw: after each change (a
+// nudge, its undo, a new line, another drawing) it shows the pixels the drawing's own outline gives drawn directly.
+TEST_F(DT_RepositionAllDrawingToolTest, TheOutlineFollowsEveryChangeOfTheDrawing)
+{
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 100;
+    constexpr int kNudges = 6;
+    const auto outline = [&](bool byTheTool) {
+        VS_PickingCanvas canvas(kWidth, kHeight, false);
+        CGraphicOps ops = View().GetGrOps();
+        ops.SetVisualCanvas(&canvas);
+        canvas.BeginDraw(true, true);
+        if (byTheTool)
+            Tool().DrawSelectionOutline(ops);
+        else
+            CurrentVectorDrawing()->DrawOutline(ops, kOutlineOrange);
+        canvas.EndDraw(true);
+        ops.SetVisualCanvas(nullptr);
+        std::vector<VS_RGBA> pixels;
+        for (unsigned y = 0; y < kHeight; ++y)
+            for (unsigned x = 0; x < kWidth; ++x)
+                pixels.push_back(canvas.GetPixel(x, y));
+        return pixels;
+    };
+    const auto orangePixels = [](const std::vector<VS_RGBA>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), kOutlineOrange);
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    GR_BezierPath2d line;
+    line.Append(Model(120, 80), true);
+    line.Append(Model(170, 90), true);
+    const std::vector<Step> steps{
+        {"the first drawing", [&] { GoTo(Ink(), 0); }},
+        {"drawn again unchanged", [] {}},
+        {"nudged right",
+         [&] {
+             // A nudge is half a pixel: a few show on the picture.
+             for (int i = 0; i < kNudges; ++i) {
+                 PressKey(Qt::Key_Right);
+                 ReleaseKey(Qt::Key_Right);
+             }
+         }},
+        {"the nudges undone",
+         [&] {
+             for (int i = 0; i < kNudges; ++i)
+                 ASSERT_TRUE(Undo());
+         }},
+        {"a line added", [&] { ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {line}), nullptr); }},
+        {"the other drawing", [&] { GoTo(Ink(), 2); }},
+    };
+    std::vector<VS_RGBA> last;
+    for (const Step& step : steps) {
+        step.change();
+        const std::vector<VS_RGBA> shown = outline(true);
+        EXPECT_EQ(shown, outline(false)) << step.what;
+        EXPECT_GT(orangePixels(shown), 0) << step.what;
+        if (std::string(step.what) == "drawn again unchanged")
+            EXPECT_EQ(shown, last);
+        else if (!last.empty())
+            EXPECT_NE(shown, last) << step.what;
+        last = shown;
+    }
 }
