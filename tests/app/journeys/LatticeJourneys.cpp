@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The rectangle's stroke near the point, whether a tool holds it selected or not.
@@ -95,5 +97,72 @@ TEST_F(Journey, TheLatticeBendsARectangleAndRepositionAllMovesBothDrawingsOfItsL
     app.ChooseMenu(app.MenuPathOf("globalNextFrame"));
     EXPECT_TRUE(app.ShowsSoon(canvas, secondMoved, &shot)) << "frame 2, moved, after opening";
     JourneyApp::Keep(shot, QStringLiteral("lattice-frame2"));
+    EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace {
+
+// Anything drawn near the point: ink, selected or not, or the tool's outline over it, which the view tints; the
+// grid's neutral greys are not.
+int LatticeJourneyDrawn(QImage const& shot, QPoint centre)
+{
+    return JourneyApp::Count(shot, QRect(centre - QPoint(3, 3), centre + QPoint(3, 3)), [](QColor const& colour) {
+        int const high = std::max({colour.red(), colour.green(), colour.blue()});
+        int const low = std::min({colour.red(), colour.green(), colour.blue()});
+        return JourneyApp::IsInkSelectedOrNot(colour) || high - low > 20;
+    });
+}
+
+} // namespace
+
+// Each arrow key moves the whole drawing half a pixel, as one undo step, and its outline goes with it.
+TEST_F(Journey, RepositionAllNudgesTheDrawingWithItsOutlineStepByStepKeptAfterSavingAndOpening)
+{
+    app.Start();
+    QWidget* canvas = app.Canvas();
+    app.ChooseTool("rectangleTool");
+    QRect const rectangle(JourneyApp::At(canvas, 0.2, 0.3), JourneyApp::At(canvas, 0.5, 0.6));
+    app.Drag(canvas, JourneyApp::Line(rectangle.topLeft(), rectangle.bottomRight()));
+    // A quarter down the left edge, away from the handles at the box's corners and the middles of its sides.
+    QPoint const onLeftEdge(rectangle.left(), rectangle.top() + rectangle.height() / 4);
+    constexpr int kPresses = 20;
+    QPoint const movedLeft = onLeftEdge + QPoint(kPresses / 2, 0);
+    auto const inPlace = LatticeJourneyShows({onLeftEdge}, {movedLeft});
+    auto const moved = LatticeJourneyShows({movedLeft}, {onLeftEdge});
+    ASSERT_TRUE(app.ShowsSoon(canvas, inPlace)) << "the rectangle";
+
+    app.ChooseTool("repositionAllTool");
+    app.Activate(canvas);
+    for (int i = 0; i < kPresses; ++i)
+        app.PressKeys(QKeySequence(Qt::Key_Right));
+    QImage shot;
+    EXPECT_TRUE(app.ShowsSoon(
+        canvas,
+        [&](QImage const& picture) {
+            return LatticeJourneyDrawn(picture, movedLeft) > 0 && LatticeJourneyDrawn(picture, onLeftEdge) == 0;
+        },
+        &shot))
+        << "nudged ten pixels to the right, the outline along";
+    JourneyApp::Keep(shot, QStringLiteral("nudged"));
+    for (int i = 0; i < kPresses; ++i)
+        app.PressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(app.ShowsSoon(canvas, [&](QImage const& picture) {
+        return LatticeJourneyDrawn(picture, onLeftEdge) > 0 && LatticeJourneyDrawn(picture, movedLeft) == 0;
+    })) << "every nudge undone";
+    for (int i = 0; i < kPresses; ++i)
+        app.PressKeys(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_TRUE(app.ShowsSoon(canvas, moved)) << "every nudge redone";
+
+    app.AnswerFileDialog(app.HomeFile("Nudged"));
+    app.ChooseMenu({"File", "Save As"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    app.ChooseMenu({"File", "Close"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas() == nullptr; })) << "the project's views stay";
+    app.AnswerFileDialog(app.HomeFile("Nudged.qdpd/Nudged.qdp"));
+    app.ChooseMenu({"File", "Open"});
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.Canvas() != nullptr && app.Canvas()->isVisible(); }))
+        << "the project did not open";
+    EXPECT_TRUE(app.ShowsSoon(app.Canvas(), moved, &shot)) << "nudged, after opening";
+    JourneyApp::Keep(shot, QStringLiteral("nudged-reopened"));
     EXPECT_TRUE(app.Messages().isEmpty()) << app.Messages().join(QStringLiteral(" | ")).toStdString();
 }
