@@ -17,6 +17,8 @@ public:
     void ReportRuns(std::vector<Run> const& runs) override
     {
         for (Run const& run : runs) {
+            if (run.error_occurred)
+                m_errored.push_back(run.benchmark_name() + ": " + run.error_message);
             if (run.run_type != Run::RT_Aggregate) {
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
                 m_cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
@@ -33,6 +35,8 @@ public:
     // The CPU time of that run: the calling thread's, or the whole process's where the benchmark measures that
     // (MeasureProcessCPUTime, for code that hands work to helper threads).
     double CpuTimeOf(std::string const& name) const { return Find(m_cpuTimes, name); }
+    // The runs that ended with an error instead of a figure, each with its message.
+    std::vector<std::string> const& Errored() const { return m_errored; }
 
 private:
     static double Find(std::map<std::string, double> const& times, std::string const& name)
@@ -43,9 +47,11 @@ private:
 
     std::map<std::string, double> m_times;
     std::map<std::string, double> m_cpuTimes;
+    std::vector<std::string> m_errored;
 };
 
-// Runs the benchmarks the command line selects, then has the ratios printed.
+// Runs the benchmarks the command line selects, then has the ratios printed. A run that ended with an error makes the
+// program fail, so that a script running every benchmark sees it.
 inline int RunWithRatios(int argc, char** argv, std::function<void(RatioReporter const&)> const& printRatios)
 {
     benchmark::Initialize(&argc, argv);
@@ -53,7 +59,9 @@ inline int RunWithRatios(int argc, char** argv, std::function<void(RatioReporter
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);
     benchmark::Shutdown();
-    return 0;
+    for (std::string const& errored : reporter.Errored())
+        std::fprintf(stderr, "failed: %s\n", errored.c_str());
+    return reporter.Errored().empty() ? 0 : 1;
 }
 
 // Prints "what: ours 1.23 ms, yardstick 4.56 ms, ratio 0.27" when both ran.

@@ -3,6 +3,8 @@
 
 #include "graphics/vector/GR_Bezier2d.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -90,4 +92,7 @@ BENCHMARK(BM_LoopSelfCrossing)->Arg(1)->Arg(10)->Arg(100);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const&) {});
+}

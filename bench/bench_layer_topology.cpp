@@ -10,6 +10,8 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -106,4 +108,7 @@ BENCHMARK(BM_IndexLatticeStrokes)->Arg(8)->Arg(32);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunWithRatios(argc, argv, [](RatioReporter const&) {});
+}

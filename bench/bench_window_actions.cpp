@@ -1,5 +1,12 @@
 // What a user waits for in the drawing view: the real program (QDSApplication, its main window and views, the
-// painter renderer, the offscreen platform), whose current drawing holds 1,500 and then 10,000 small brush strokes.
+// painter renderer, the offscreen platform), whose current drawing holds 1,500, 5,000 and then 10,000 strokes. Two
+// drawings of each size:
+//
+// - brush strokes, as users make them: every stroke drawn with the brush tool through the view's window, so that each
+//   is a layer of its own, 10 to 40 points long, each crossing its neighbours, inside a frame drawn with the rectangle
+//   tool; the setup reads the layer count back and fails unless there is one layer for every stroke and the frame;
+// - one layer of small filled shapes that cross none of each other, in a frame, put into the drawing in one edit.
+//
 // Each action goes in as the user's input events to the drawing view's window and is timed until the view has
 // repainted what it shows: the events handled, then a synchronous repaint of the canvas widget (as the next frame of
 // the screen paints it).
@@ -8,17 +15,21 @@
 // - drop: about 600 strokes selected with a rubber band, pressed on and dragged 20 pixels (there and back in turn);
 //   only the release is timed;
 // - undo / redo of that move, by their shortcuts;
-// - paint click: the paint bucket in the area between the strokes and a frame around them (then undone: the undo is
-//   a row of its own);
-// - nudge: one arrow key with the reposition-all tool, which moves the whole drawing by a step, as the nudge of
-//   bench_lattice_tool moves a level of 100 drawings (the lattice tool itself takes no arrow key).
+// - nudge: one arrow key with the reposition-all tool, which moves the whole drawing by a step;
+// - paint click: the paint bucket in the area between the strokes and the frame around them, its undo and its redo.
 //
-// Budgets: a stroke release within 16 ms, every other action within 50 ms, at both sizes. Beside each row the
-// program prints the model step alone as the tools' own benchmarks measure it, so that the view's share shows.
+// Each row sets up what it needs and leaves the drawing as it found it, so that it runs alone as well as after the
+// others; the drawing of a size is made once for the rows that run on it.
+//
+// Budgets: a stroke release within 16 ms at every size; every other action within 50 ms at 1,500 strokes and 100 ms
+// at 5,000, and it ends at 10,000; from 5,000 to 10,000 strokes an action on the 600 grows at most 1.3 times, one on
+// every stroke at most 2.2 times.
 #include "RatioReporter.h"
 
 #include "app/RegisterAppTypes.h"
+#include "app/drawtools/DT_DrawingToolManager.h"
 #include "app/journeys/JourneyApp.h"
+#include "app/selection/DT_Selection.h"
 #include "app/views/CCanvasView.h"
 #include "app/views/QDSCanvasWidget.h"
 #include "document/RegisterDocumentTypes.h"
@@ -32,6 +43,7 @@
 #include "graphics/context/GR_PenStyleObservable.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/support/DrawingTestSupport.h"
@@ -46,6 +58,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
@@ -55,12 +68,15 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
-constexpr int kSmallDrawing = 1500;
-constexpr int kLargeDrawing = 10000;
+constexpr int kSizes[] = {1500, 5000, 10000};
+constexpr int kMiddleSize = 5000;
+constexpr int kLargestSize = 10000;
 
 // The grid of strokes covers the middle of the view: from 15 % to 85 % of its width and height.
 constexpr double kGridFrom = 0.15;
@@ -68,23 +84,44 @@ constexpr double kGridTo = 0.85;
 // The rubber band takes as many of the grid's top rows as hold about this many strokes, at either size.
 constexpr int kSelectedStrokes = 600;
 
+enum class Kind
+{
+    BrushStrokes,
+    OneLayer,
+};
+
+char const* NameOf(Kind kind)
+{
+    return kind == Kind::BrushStrokes ? "brush" : "onelayer";
+}
+
+int CountLayers(GR_VectorDrawingObj const& drawing)
+{
+    int layers = 0;
+    for (GR_LayerNode const* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+        ++layers;
+    return layers;
+}
+
 class WindowBench
 {
 public:
-    explicit WindowBench(int strokes) : m_strokes(strokes)
+    WindowBench(Kind kind, int strokes) : m_kind(kind), m_strokes(strokes)
     {
         m_app.Start();
         m_canvas = m_app.Canvas();
         if (!m_canvas)
             throw std::runtime_error("no drawing view");
-        // A first stroke through the window makes the current cell's drawing.
-        m_app.ChooseTool("brushTool");
-        m_app.Drag(m_canvas,
-                   JourneyApp::Line(JourneyApp::At(m_canvas, 0.05, 0.05), JourneyApp::At(m_canvas, 0.08, 0.06)));
-        FillDrawing();
+        if (kind == Kind::BrushStrokes)
+            DrawBrushStrokes();
+        else
+            FillOneLayer();
         Repaint();
+        if (!qEnvironmentVariableIsEmpty("QD_BENCH_SHOT"))
+            m_canvas->grab().save(qEnvironmentVariable("QD_BENCH_SHOT"));
     }
 
+    Kind KindOf() const { return m_kind; }
     int Strokes() const { return m_strokes; }
     JourneyApp& App() { return m_app; }
     QWidget* Canvas() const { return m_canvas; }
@@ -105,7 +142,7 @@ public:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    // Where, in the canvas's pixels, the grid's row and column fractions fall.
+    // Where, in the canvas's pixels, the grid's column and row fractions fall.
     QPoint GridAt(double column, double row) const
     {
         double const x = kGridFrom + (kGridTo - kGridFrom) * column;
@@ -113,16 +150,28 @@ public:
         return JourneyApp::At(m_canvas, x, y);
     }
 
-    // The rubber band over the top rows of the grid, with the select tool.
-    void SelectTopRows()
+    // Nothing selected, with the select tool.
+    void SelectNothing()
     {
         m_app.ChooseTool("drawingSelectTool");
         m_app.Click(m_canvas, JourneyApp::At(m_canvas, 0.02, 0.98));
-        // Each stroke lies from 0.2 to 0.7 of its row's height: the band ends a tenth of a row below the last row
-        // it takes, above the next row's strokes.
-        int const rows = std::max(1, int(std::lround(double(kSelectedStrokes) / m_perRow)));
-        m_app.Drag(m_canvas, JourneyApp::Line(GridAt(-0.05, -0.05), GridAt(1.05, (rows + 0.1) / m_rows)));
         Repaint();
+    }
+
+    // The rubber band over the top rows of the grid, with the select tool; how many objects it selected.
+    unsigned SelectTopRows()
+    {
+        SelectNothing();
+        int const rows = std::max(1, int(std::lround(double(kSelectedStrokes) / m_perRow)));
+        m_app.Drag(m_canvas, JourneyApp::Line(GridAt(-0.05, -0.05), GridAt(1.05, (rows + m_bandBelowRow) / m_rows)));
+        Repaint();
+        return SelectedObjects();
+    }
+
+    unsigned SelectedObjects() const
+    {
+        DT_DrawingToolManager* manager = ToolManager();
+        return manager ? manager->GetSelection().GetPaintedZoneSelection().CountPrimaryObjects() : 0;
     }
 
     // A point on the first stroke of the grid, where a press grabs the selection.
@@ -150,20 +199,110 @@ public:
 private:
     static uint64_t CurrentDrawingStamp()
     {
-        AS_DopeSheetDrawingObj* cell = AS_GlobalCellIteratorObservable.GetDrawing();
-        GR_DrawingObj* drawing = cell ? cell->GetDrawingObj() : nullptr;
+        GR_DrawingObj* drawing = CurrentDrawing();
         return drawing ? drawing->GetModificationStamp().GetValue() : 0;
     }
+    static GR_VectorDrawingObj* CurrentDrawing()
+    {
+        AS_DopeSheetDrawingObj* cell = AS_GlobalCellIteratorObservable.GetDrawing();
+        return cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawingObj()) : nullptr;
+    }
 
-    // The grid of small closed brush shapes laid out over the view's middle, as one layer of the current drawing.
-    void FillDrawing()
+    CCanvasView* View() const
     {
         QObject* delegate = nullptr;
         if (auto* widget = dynamic_cast<QDSCanvasWidget*>(m_canvas))
             widget->GetDelegate(&delegate);
-        auto* view = dynamic_cast<CCanvasView*>(delegate);
-        AS_DopeSheetDrawingObj* cell = AS_GlobalCellIteratorObservable.GetDrawing();
-        auto* drawing = cell ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawingObj()) : nullptr;
+        return dynamic_cast<CCanvasView*>(delegate);
+    }
+    DT_DrawingToolManager* ToolManager() const
+    {
+        CCanvasView* view = View();
+        return view ? dynamic_cast<DT_DrawingToolManager*>(view->GetToolManager()) : nullptr;
+    }
+
+    void LayGrid(double cellsPerRowFactor)
+    {
+        m_perRow = int(std::lround(std::sqrt(m_strokes * cellsPerRowFactor)));
+        m_rows = (m_strokes + m_perRow - 1) / m_perRow;
+    }
+
+    // One gesture delivered to the view's window as the platform delivers it (as QTest does, on the same clock of
+    // event times), a press, the moves, the release, without handling the events posted meanwhile: those are handled
+    // every so often, as a busy event loop handles them, so that the repaints the view asks for while the drawing
+    // grows coalesce (a repaint for every move would make the setup of 10,000 strokes take many minutes).
+    void SendStroke(std::vector<QPoint> const& points)
+    {
+        QWindow* window = m_canvas->window()->windowHandle();
+        auto const send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QPoint const local = window->mapFromGlobal(m_canvas->mapToGlobal(at));
+            QTest::lastMouseTimestamp += 1;
+            QTestPrivate::qtestMouseButtons = buttons;
+            qt_handleMouseEvent(window, local, window->mapToGlobal(local), buttons, button, type, {},
+                                QTest::lastMouseTimestamp);
+        };
+        send(QEvent::MouseMove, points.front(), Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            send(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+        // No double click with the next press.
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+    }
+
+    // The points of the brush stroke of that index: 10 to 40 points over a little more than two cells of its row,
+    // going down and up in turn, so that each crosses the strokes that start in the next two cells.
+    std::vector<QPoint> BrushStrokePoints(int index) const
+    {
+        int const column = index % m_perRow;
+        int const row = index / m_perRow;
+        int const count = 10 + (index * 7) % 31;
+        bool const down = index % 2 == 0;
+        std::vector<QPoint> points;
+        for (int k = 0; k < count; ++k) {
+            double const t = double(k) / (count - 1);
+            double const wave = 0.08 * std::sin(3 * std::numbers::pi * t + index);
+            double const y = row + (down ? 0.2 + 0.6 * t : 0.8 - 0.6 * t) + wave;
+            points.push_back(GridAt((column + 0.1 + 2.2 * t) / m_perRow, y / m_rows));
+        }
+        return points;
+    }
+
+    // The brush strokes, each through the window with the brush tool, and the frame around them with the rectangle
+    // tool; then the drawing read back: a layer for every stroke and one for the frame.
+    void DrawBrushStrokes()
+    {
+        // Cells taller than wide, so that a stroke's pixels stay inside its row.
+        LayGrid(3.0);
+        m_bandBelowRow = 0.0;
+        m_app.ChooseTool("brushTool");
+        for (int i = 0; i < m_strokes; ++i) {
+            SendStroke(BrushStrokePoints(i));
+            if (i % 64 == 63)
+                QCoreApplication::processEvents();
+        }
+        Repaint();
+        m_app.ChooseTool("rectangleTool");
+        m_app.Drag(m_canvas,
+                   JourneyApp::Line(JourneyApp::At(m_canvas, 0.05, 0.05), JourneyApp::At(m_canvas, 0.95, 0.95)));
+        GR_VectorDrawingObj* drawing = CurrentDrawing();
+        int const layers = drawing ? CountLayers(*drawing) : 0;
+        if (layers != m_strokes + 1)
+            throw std::runtime_error("the drawing holds " + std::to_string(layers) + " layers for " +
+                                     std::to_string(m_strokes) + " brush strokes and a frame");
+        std::vector<QPoint> const first = BrushStrokePoints(0);
+        m_firstStroke = first[first.size() / 2];
+    }
+
+    // The grid of small closed brush shapes laid out over the view's middle, as one layer of the current drawing.
+    void FillOneLayer()
+    {
+        // A first stroke through the window makes the current cell's drawing.
+        m_app.ChooseTool("brushTool");
+        m_app.Drag(m_canvas,
+                   JourneyApp::Line(JourneyApp::At(m_canvas, 0.05, 0.05), JourneyApp::At(m_canvas, 0.08, 0.06)));
+        CCanvasView* view = View();
+        GR_VectorDrawingObj* drawing = CurrentDrawing();
         if (!view || !drawing)
             throw std::runtime_error("no vector drawing in the current cell");
         CGraphicOps& ops = view->GetGrOps();
@@ -171,19 +310,19 @@ private:
         GR_Point2d to;
         ops.DeviceToModel(UT_Point(int(m_canvas->width() * kGridFrom), int(m_canvas->height() * kGridFrom)), from);
         ops.DeviceToModel(UT_Point(int(m_canvas->width() * kGridTo), int(m_canvas->height() * kGridTo)), to);
-        int const perRow = int(std::lround(std::sqrt(m_strokes * 1.6)));
-        int const rows = (m_strokes + perRow - 1) / perRow;
-        m_perRow = perRow;
-        m_rows = rows;
-        double const dx = (to.x - from.x) / perRow;
-        double const dy = (to.y - from.y) / rows;
+        LayGrid(1.6);
+        // Each shape lies from 0.2 to 0.7 of its row's height: the band ends a tenth of a row below the last row
+        // it takes, above the next row's shapes.
+        m_bandBelowRow = 0.1;
+        double const dx = (to.x - from.x) / m_perRow;
+        double const dy = (to.y - from.y) / m_rows;
         std::vector<GR_StrokeData*> data;
         // The pen's colour, as the first stroke took it, inside each closed outline: a filled shape.
         CM_ColorId_t const pen = GR_GlobalPenStyleObservable().GetPenStyle().GetColorID();
         UT_SharedPtr<GR_Color> const colour(new GR_Color(pen));
         for (int i = 0; i < m_strokes; ++i) {
-            double const x = from.x + (i % perRow + 0.2) * dx;
-            double const y = from.y + (i / perRow + 0.2) * dy;
+            double const x = from.x + (i % m_perRow + 0.2) * dx;
+            double const y = from.y + (i / m_perRow + 0.2) * dy;
             data.push_back(new GR_StrokeData(DrawingTestSupport::MakeStrokeData(
                 DrawingTestSupport::MakePolylinePath(
                     {{x, y}, {x + 0.5 * dx, y + 0.25 * dy}, {x + 0.25 * dx, y + 0.5 * dy}, {x, y}}),
@@ -212,21 +351,28 @@ private:
     }
 
     JourneyApp m_app;
+    Kind m_kind;
     int m_strokes;
     int m_perRow = 1;
     int m_rows = 1;
+    // Where the rubber band ends below the last row it takes, in rows.
+    double m_bandBelowRow = 0.1;
     QWidget* m_canvas = nullptr;
     QPoint m_firstStroke;
 };
 
-// Made on first use, after the application's types are registered; one drawing size at a time.
+// Made on first use, after the application's types are registered; one drawing at a time, kept for the rows that
+// follow on it.
 std::unique_ptr<WindowBench> g_bench;
 
-WindowBench& Bench(int strokes)
+WindowBench& Bench(Kind kind, int strokes)
 {
-    if (!g_bench || g_bench->Strokes() != strokes) {
+    if (!g_bench || g_bench->KindOf() != kind || g_bench->Strokes() != strokes) {
         g_bench.reset();
-        g_bench = std::make_unique<WindowBench>(strokes);
+        auto const start = std::chrono::steady_clock::now();
+        g_bench = std::make_unique<WindowBench>(kind, strokes);
+        std::fprintf(stderr, "the %s drawing of %d strokes made in %.1f s\n", NameOf(kind), strokes,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return *g_bench;
 }
@@ -238,9 +384,9 @@ void RequireChange(benchmark::State& state, bool changed, char const* what)
         state.SkipWithError(what);
 }
 
-void BM_StrokeRelease(benchmark::State& state)
+void StrokeRelease(benchmark::State& state, WindowBench& bench)
 {
-    WindowBench& bench = Bench(int(state.range(0)));
+    bench.SelectNothing();
     bench.App().ChooseTool("brushTool");
     QPoint const from = bench.GridAt(0.3, 0.6);
     for (auto _ : state) {
@@ -253,11 +399,21 @@ void BM_StrokeRelease(benchmark::State& state)
     }
 }
 
-void BM_DropOf600(benchmark::State& state)
+// The top rows selected; false, with the row's error, when the band took nothing.
+bool SelectTheMoved(benchmark::State& state, WindowBench& bench)
 {
-    WindowBench& bench = Bench(int(state.range(0)));
-    bench.SelectTopRows();
-    QPoint grip = bench.OnFirstStroke();
+    unsigned const selected = bench.SelectTopRows();
+    state.counters["selected"] = double(selected);
+    RequireChange(state, selected > 0, "the rubber band selected nothing");
+    return selected > 0;
+}
+
+void DropOf600(benchmark::State& state, WindowBench& bench)
+{
+    if (!SelectTheMoved(state, bench))
+        return;
+    QPoint const start = bench.OnFirstStroke();
+    QPoint grip = start;
     int step = 20;
     for (auto _ : state) {
         QPoint const to = grip + QPoint(step, 0);
@@ -269,19 +425,24 @@ void BM_DropOf600(benchmark::State& state)
         grip = to;
         step = -step;
     }
+    // Back where the row found them, for the rows after it.
+    if (grip != start)
+        bench.App().Drag(bench.Canvas(), JourneyApp::Line(grip, start, 8));
+    bench.SelectNothing();
 }
 
-// Undo and redo of a 600-stroke move in turn; each is one iteration.
-void BM_UndoRedoOfTheMove(benchmark::State& state)
+// Undo (range 1 = 0) or redo (1) of a 600-stroke move, the other half untimed.
+void UndoRedoOfTheMove(benchmark::State& state, WindowBench& bench, bool undo)
 {
-    WindowBench& bench = Bench(int(state.range(0)));
-    bench.SelectTopRows();
+    if (!SelectTheMoved(state, bench))
+        return;
     QPoint const grip = bench.OnFirstStroke();
     bool const moved =
         bench.Changes([&] { bench.App().Drag(bench.Canvas(), JourneyApp::Line(grip, grip + QPoint(20, 0), 8)); });
     RequireChange(state, moved, "the drag moved nothing");
+    if (!moved)
+        return;
     bench.Repaint();
-    bool const undo = state.range(1) == 0;
     for (auto _ : state) {
         bool undone = false;
         bool redone = false;
@@ -296,35 +457,47 @@ void BM_UndoRedoOfTheMove(benchmark::State& state)
         RequireChange(state, undone && redone, "the move was not undone and redone");
         bench.Repaint();
     }
+    bench.Undo();
+    bench.SelectNothing();
 }
 
-// The paint click (range 1 = 0) or the undo of it (1), the other half untimed.
-void BM_PaintClick(benchmark::State& state)
+enum class PaintStep
 {
-    WindowBench& bench = Bench(int(state.range(0)));
+    Click,
+    Undo,
+    Redo,
+};
+
+// The paint click, its undo or its redo; the other steps of the cycle untimed.
+void Paint(benchmark::State& state, WindowBench& bench, PaintStep timed)
+{
+    bench.SelectNothing();
     bench.App().ChooseTool("paintTool");
-    QPoint const around = JourneyApp::At(bench.Canvas(), 0.5, 0.9);
-    bool const undo = state.range(1) == 1;
+    QPoint const around = JourneyApp::At(bench.Canvas(), 0.5, 0.92);
     for (auto _ : state) {
-        bool painted = false;
-        bool undone = false;
-        auto const click = [&] { painted = bench.Changes([&] { bench.App().Click(bench.Canvas(), around); }); };
-        if (undo) {
-            click();
-            bench.Repaint();
-            state.SetIterationTime(bench.Timed([&] { undone = bench.Undo(); }));
-        } else {
-            state.SetIterationTime(bench.Timed(click));
-            undone = bench.Undo();
+        bool done = true;
+        auto const step = [&](PaintStep which, std::function<bool()> const& action) {
+            if (which == timed) {
+                state.SetIterationTime(bench.Timed([&] { done = action() && done; }));
+            } else {
+                done = action() && done;
+                bench.Repaint();
+            }
+        };
+        step(PaintStep::Click, [&] { return bench.Changes([&] { bench.App().Click(bench.Canvas(), around); }); });
+        step(PaintStep::Undo, [&] { return bench.Undo(); });
+        if (timed == PaintStep::Redo) {
+            step(PaintStep::Redo, [&] { return bench.Redo(); });
+            done = bench.Undo() && done;
             bench.Repaint();
         }
-        RequireChange(state, painted && undone, "the paint was not filled and undone");
+        RequireChange(state, done, "the paint was not filled, undone and redone");
     }
 }
 
-void BM_LatticeNudge(benchmark::State& state)
+void Nudge(benchmark::State& state, WindowBench& bench)
 {
-    WindowBench& bench = Bench(int(state.range(0)));
+    bench.SelectNothing();
     bench.App().ChooseTool("repositionAllTool");
     bench.App().Activate(bench.Canvas());
     bool right = true;
@@ -335,59 +508,109 @@ void BM_LatticeNudge(benchmark::State& state)
         RequireChange(state, nudged, "the nudge moved nothing");
         right = !right;
     }
+    // An odd count of nudges leaves the drawing a step off: back.
+    if (!right)
+        bench.App().PressKeys(QKeySequence(Qt::Key_Left));
+    bench.Repaint();
 }
 
-void SizesOf(benchmark::internal::Benchmark* b)
+// What grows from 5,000 to 10,000 strokes with an action: the 600 it moves, or every stroke of the drawing.
+enum class Reach
 {
-    b->Arg(kSmallDrawing)->Arg(kLargeDrawing)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-void UndoRedoSizes(benchmark::internal::Benchmark* b)
-{
-    b->ArgsProduct({{kSmallDrawing, kLargeDrawing}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-BENCHMARK(BM_StrokeRelease)->Apply(SizesOf)->Iterations(10);
-BENCHMARK(BM_DropOf600)->Apply(SizesOf)->Iterations(10);
-BENCHMARK(BM_UndoRedoOfTheMove)->Apply(UndoRedoSizes)->Iterations(10);
-BENCHMARK(BM_PaintClick)->Apply(UndoRedoSizes)->Iterations(10);
-BENCHMARK(BM_LatticeNudge)->Apply(SizesOf)->Iterations(10);
+    OneStroke,
+    TheMoved,
+    EveryStroke,
+};
 
 struct Row
 {
     char const* name;
     char const* what;
     double budget;
-    char const* model;
+    Reach reach;
+    std::function<void(benchmark::State&, WindowBench&)> run;
 };
+
+std::vector<Row> const& Rows()
+{
+    static std::vector<Row> const rows = {
+        {"BM_StrokeRelease", "stroke release", 16, Reach::OneStroke, StrokeRelease},
+        {"BM_DropOf600", "drop of 600 strokes moved 20 px", 50, Reach::TheMoved, DropOf600},
+        {"BM_UndoOfTheMove", "undo of the move", 50, Reach::TheMoved,
+         [](benchmark::State& state, WindowBench& bench) { UndoRedoOfTheMove(state, bench, true); }},
+        {"BM_RedoOfTheMove", "redo of the move", 50, Reach::TheMoved,
+         [](benchmark::State& state, WindowBench& bench) { UndoRedoOfTheMove(state, bench, false); }},
+        {"BM_Nudge", "reposition-all nudge", 50, Reach::EveryStroke, Nudge},
+        {"BM_PaintClick", "paint click around the strokes", 50, Reach::EveryStroke,
+         [](benchmark::State& state, WindowBench& bench) { Paint(state, bench, PaintStep::Click); }},
+        {"BM_UndoOfThePaint", "undo of the paint", 50, Reach::EveryStroke,
+         [](benchmark::State& state, WindowBench& bench) { Paint(state, bench, PaintStep::Undo); }},
+        {"BM_RedoOfThePaint", "redo of the paint", 50, Reach::EveryStroke,
+         [](benchmark::State& state, WindowBench& bench) { Paint(state, bench, PaintStep::Redo); }},
+    };
+    return rows;
+}
+
+std::string RowName(Row const& row, Kind kind, int strokes)
+{
+    return std::string(row.name) + "/" + NameOf(kind) + "/" + std::to_string(strokes);
+}
+
+// Drawing by drawing, so that each is made once in a whole run.
+void RegisterRows()
+{
+    for (Kind kind : {Kind::BrushStrokes, Kind::OneLayer})
+        for (int strokes : kSizes)
+            for (Row const& row : Rows())
+                benchmark::RegisterBenchmark(
+                    RowName(row, kind, strokes).c_str(),
+                    [&row, kind, strokes](benchmark::State& state) { row.run(state, Bench(kind, strokes)); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(10);
+}
+
+double BudgetAt(Row const& row, int strokes)
+{
+    if (row.reach == Reach::OneStroke)
+        return row.budget;
+    return strokes <= 1500 ? row.budget : strokes <= kMiddleSize ? 2 * row.budget : 0;
+}
+
+double GrowthBudget(Row const& row)
+{
+    return row.reach == Reach::TheMoved ? 1.3 : row.reach == Reach::EveryStroke ? 2.2 : 0;
+}
 
 void PrintRows(RatioReporter const& reporter)
 {
-    // The model steps as the tools' own benchmarks last measured them (bench/README.md).
-    Row const rows[] = {
-        {"BM_StrokeRelease", "stroke release", 16, "pen-up to stroke 7.3-11 ms in 10,000 strokes (bench_brush_stroke)"},
-        {"BM_DropOf600", "drop of 600 strokes moved 20 px", 50, "select tool release 3.3-3.8 ms (bench_select_tool)"},
-        {"BM_UndoRedoOfTheMove/0", "undo of the move", 50,
-         "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
-        {"BM_UndoRedoOfTheMove/1", "redo of the move", 50,
-         "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
-        {"BM_PaintClick/0", "paint click around the strokes", 50,
-         "hall click 31-50 ms at 5,000, 37-72 ms at 10,000 (bench_paint_fill)"},
-        {"BM_PaintClick/1", "undo of the paint", 50, "journal cycle of one stroke 0.4-0.6 ms (bench_drawing_undo)"},
-        {"BM_LatticeNudge", "lattice nudge", 50,
-         "nudge of 100 drawings of 200 strokes 12.9-14.5 ms (bench_lattice_tool)"},
-    };
-    for (Row const& row : rows) {
-        std::string const base(row.name);
-        std::size_t const slash = base.find('/');
-        for (int strokes : {kSmallDrawing, kLargeDrawing}) {
-            std::string const size = "/" + std::to_string(strokes);
-            std::string const name =
-                slash == std::string::npos ? base + size : base.substr(0, slash) + size + base.substr(slash);
-            double const ms = reporter.TimeOf(name + "/iterations:10/manual_time");
-            if (ms > 0)
-                std::printf("%s, %d strokes: %.1f ms to the screen (budget %.0f ms, %s); model step alone: %s\n",
-                            row.what, strokes, ms, row.budget, ms <= row.budget ? "within" : "over", row.model);
+    for (Kind kind : {Kind::BrushStrokes, Kind::OneLayer}) {
+        for (Row const& row : Rows()) {
+            auto const timeAt = [&](int strokes) {
+                return reporter.TimeOf(RowName(row, kind, strokes) + "/iterations:10/manual_time");
+            };
+            for (int strokes : kSizes) {
+                double const ms = timeAt(strokes);
+                if (ms <= 0)
+                    continue;
+                double const budget = BudgetAt(row, strokes);
+                if (budget > 0)
+                    std::printf("%s, %s, %d strokes: %.1f ms to the screen (budget %.0f ms, %s)\n", NameOf(kind),
+                                row.what, strokes, ms, budget, ms <= budget ? "within" : "over");
+                else
+                    std::printf("%s, %s, %d strokes: %.1f ms to the screen\n", NameOf(kind), row.what, strokes, ms);
+            }
+            double const middle = timeAt(kMiddleSize);
+            double const largest = timeAt(kLargestSize);
+            if (middle > 0 && largest > 0) {
+                double const growth = largest / middle;
+                double const budget = GrowthBudget(row);
+                if (budget > 0)
+                    std::printf("%s, %s, growth from 5,000 to 10,000 strokes: %.2fx (budget %.1fx, %s)\n", NameOf(kind),
+                                row.what, growth, budget, growth <= budget ? "within" : "over");
+                else
+                    std::printf("%s, %s, growth from 5,000 to 10,000 strokes: %.2fx\n", NameOf(kind), row.what, growth);
+            }
         }
     }
 }
@@ -423,6 +646,7 @@ int main(int argc, char** argv)
     RegisterDocumentTypes();
     RegisterUikitTypes();
     RegisterAppTypes();
+    RegisterRows();
     int const status = RunWithRatios(argc, argv, PrintRows);
     g_bench.reset();
     return status;
