@@ -66,14 +66,17 @@ GR_VectorDrawingObj* VectorContentOf(AS_DopeSheetDrawingObj& cell)
     return dynamic_cast<GR_VectorDrawingObj*>(cell.GetDrawingObj());
 }
 
-// The listener event an entry stands for, for moving positions across it: a strokes-changed entry moves none, as a
-// layer change.
+// The kind of listener event an entry stands for, for moving positions across it: a strokes-changed entry moves
+// none, as a layer change.
+Event::Type TypeOf(const DT_VectorDrawingCommand::Info& entry)
+{
+    return entry.m_type == DT_VectorDrawingCommand::s_strokesChanged ? Event::LayerChanged
+                                                                     : static_cast<Event::Type>(entry.m_type);
+}
+
 Event EventOf(const DT_VectorDrawingCommand::Info& entry)
 {
-    const auto type = entry.m_type == DT_VectorDrawingCommand::s_strokesChanged
-                          ? Event::LayerChanged
-                          : static_cast<Event::Type>(entry.m_type);
-    return Event(type, entry.m_position, entry.m_secondPosition);
+    return Event(TypeOf(entry), entry.m_position, entry.m_secondPosition);
 }
 
 } // namespace
@@ -173,17 +176,19 @@ bool DT_VectorDrawingCommand::AdjustEvents(Journal::iterator previous, const Eve
 DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousEvent(const AS_DrawingKey& key,
                                                                                      const UT_NodePosition& position)
 {
-    UT_NodePosition sought = position;
+    // Each event of an edit of hundreds of layers looks back through all the earlier ones: the position is carried
+    // back in place.
+    GR_Utilities::Indexes sought = position.GetIndexes();
     for (auto it = m_journal.end(); it != m_journal.begin();) {
         --it;
         if (!(it->m_key == key))
             continue;
-        if (it->m_type == Event::NodeCreated && sought == it->m_position)
+        if (it->m_type == Event::NodeCreated && sought == it->m_position.GetIndexes())
             return it;
-        sought = GR_Utilities::TransformBackwardWithEvent(EventOf(*it), sought);
-        if (sought.GetIndexes().empty())
+        if (!GR_Utilities::MapBackward(TypeOf(*it), it->m_position, it->m_secondPosition, sought))
             return m_journal.end();
-        if (it->m_type != Event::NodeCreated && it->m_type != Event::NodeErased && sought == it->m_position)
+        if (it->m_type != Event::NodeCreated && it->m_type != Event::NodeErased &&
+            sought == it->m_position.GetIndexes())
             return it;
     }
     return m_journal.end();

@@ -1,6 +1,25 @@
 #include "foundation/tree/UT_Node.h"
 
+#include <atomic>
 #include <stdexcept>
+
+namespace {
+
+// Heap keys spread evenly over their range (a counter through splitmix64): the balanced trees' shape depends on no
+// order of linking.
+uint32_t NextPriority()
+{
+    constexpr uint64_t step = 0x9E3779B97F4A7C15ull;
+    static std::atomic<uint64_t> s_counter{0};
+    uint64_t z = s_counter.fetch_add(step, std::memory_order_relaxed) + step;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+} // namespace
+
+UT_Node::UT_Node() : m_priority(NextPriority()) {}
 
 UT_Node::~UT_Node()
 {
@@ -17,7 +36,6 @@ void UT_Node::DeleteChildren()
 
 void UT_Node::DetachFromGraph()
 {
-    UT_Node* next = m_next;
     if (m_parent && m_parent->m_firstChild == this)
         m_parent->m_firstChild = m_next;
     if (m_parent && m_parent->m_lastChild == this)
@@ -26,12 +44,10 @@ void UT_Node::DetachFromGraph()
         m_previous->m_next = m_next;
     if (m_next)
         m_next->m_previous = m_previous;
+    UnhangFromBalancedTree();
     m_parent = nullptr;
     m_next = nullptr;
     m_previous = nullptr;
-    m_position = 0;
-    if (next)
-        next->ReassignIndexes();
 }
 
 bool UT_Node::IsSelfOrAncestorOf(const UT_Node& node) const
@@ -72,7 +88,6 @@ void UT_Node::AppendChild(UT_Node& n)
     n.m_parent = this;
     m_firstChild = &n;
     m_lastChild = &n;
-    n.ReassignIndexes();
 }
 
 void UT_Node::PreAppendChild(UT_Node& n)
@@ -85,7 +100,6 @@ void UT_Node::PreAppendChild(UT_Node& n)
     n.m_parent = this;
     m_firstChild = &n;
     m_lastChild = &n;
-    n.ReassignIndexes();
 }
 
 void UT_Node::LinkAfter(UT_Node& n)
@@ -98,7 +112,7 @@ void UT_Node::LinkAfter(UT_Node& n)
     else if (m_parent)
         m_parent->m_lastChild = &n;
     m_next = &n;
-    n.ReassignIndexes();
+    HangAfter(n);
 }
 
 void UT_Node::LinkBefore(UT_Node& n)
@@ -111,7 +125,7 @@ void UT_Node::LinkBefore(UT_Node& n)
     else if (m_parent)
         m_parent->m_firstChild = &n;
     m_previous = &n;
-    n.ReassignIndexes();
+    HangBefore(n);
 }
 
 UT_Node* UT_Node::GetLastNext()
@@ -121,9 +135,11 @@ UT_Node* UT_Node::GetLastNext()
 
 const UT_Node* UT_Node::GetLastNext() const
 {
-    const UT_Node* n = this;
-    while (n->m_next)
-        n = n->m_next;
+    if (m_parent)
+        return m_parent->m_lastChild;
+    const UT_Node* n = BalancedRoot();
+    while (n->m_right)
+        n = n->m_right;
     return n;
 }
 
@@ -134,20 +150,31 @@ UT_Node* UT_Node::GetChildAt(unsigned int i)
 
 const UT_Node* UT_Node::GetChildAt(unsigned int i) const
 {
-    if (!m_lastChild || i > static_cast<unsigned int>(m_lastChild->m_position))
+    return m_firstChild ? m_firstChild->GetSiblingAt(i) : nullptr;
+}
+
+UT_Node* UT_Node::GetSiblingAt(unsigned int i)
+{
+    return const_cast<UT_Node*>(static_cast<const UT_Node*>(this)->GetSiblingAt(i));
+}
+
+const UT_Node* UT_Node::GetSiblingAt(unsigned int i) const
+{
+    const UT_Node* n = BalancedRoot();
+    if (i >= static_cast<unsigned int>(n->m_weight))
         return nullptr;
-    // From the nearer end: appending to a long list of children asks for its last one.
-    const auto last = static_cast<unsigned int>(m_lastChild->m_position);
-    if (last - i < i) {
-        const UT_Node* child = m_lastChild;
-        for (unsigned int k = last; k > i; --k)
-            child = child->m_previous;
-        return child;
+    auto k = static_cast<int32_t>(i);
+    for (;;) {
+        const int32_t before = WeightOf(n->m_left);
+        if (k == before)
+            return n;
+        if (k < before) {
+            n = n->m_left;
+        } else {
+            k -= before + 1;
+            n = n->m_right;
+        }
     }
-    const UT_Node* child = m_firstChild;
-    for (unsigned int k = 0; k < i; ++k)
-        child = child->m_next;
-    return child;
 }
 
 UT_Node* UT_Node::GetRootnode()
@@ -199,14 +226,23 @@ const UT_Node* UT_Node::GetPreviousLeaf() const
             return nullptr;
     }
     while (n->m_firstChild)
-        n = n->m_firstChild->GetLastNext();
+        n = n->m_lastChild;
     return n;
 }
 
 int32_t UT_Node::CountImmediateChildren() const
 {
-    // Siblings are numbered from 0 in chain order.
-    return m_lastChild ? m_lastChild->m_position + 1 : 0;
+    return m_firstChild ? m_firstChild->BalancedRoot()->m_weight : 0;
+}
+
+int32_t UT_Node::GetPosition() const
+{
+    int32_t position = WeightOf(m_left);
+    for (const UT_Node* n = this; n->m_up; n = n->m_up) {
+        if (n->m_up->m_right == n)
+            position += WeightOf(n->m_up->m_left) + 1;
+    }
+    return position;
 }
 
 int32_t UT_Node::GetLevel() const
@@ -217,9 +253,97 @@ int32_t UT_Node::GetLevel() const
     return level;
 }
 
-void UT_Node::ReassignIndexes()
+// --- The balanced tree of a chain --------------------------------------------------------------------------------
+
+const UT_Node* UT_Node::BalancedRoot() const
 {
-    int32_t position = m_previous ? m_previous->m_position + 1 : 0;
-    for (UT_Node* n = this; n; n = n->m_next)
-        n->m_position = position++;
+    const UT_Node* n = this;
+    while (n->m_up)
+        n = n->m_up;
+    return n;
+}
+
+void UT_Node::HangAfter(UT_Node& n)
+{
+    if (!m_right) {
+        HangBelow(n, m_right);
+        return;
+    }
+    UT_Node* next = m_right;
+    while (next->m_left)
+        next = next->m_left;
+    next->HangBelow(n, next->m_left);
+}
+
+void UT_Node::HangBefore(UT_Node& n)
+{
+    if (!m_left) {
+        HangBelow(n, m_left);
+        return;
+    }
+    UT_Node* previous = m_left;
+    while (previous->m_right)
+        previous = previous->m_right;
+    previous->HangBelow(n, previous->m_right);
+}
+
+void UT_Node::HangBelow(UT_Node& n, UT_Node*& slot)
+{
+    slot = &n;
+    n.m_up = this;
+    ChangeWeights(this, 1);
+    n.LiftToPlace();
+}
+
+void UT_Node::LiftToPlace()
+{
+    while (m_up && m_up->m_priority < m_priority)
+        RotateUp();
+}
+
+void UT_Node::RotateUp()
+{
+    UT_Node* const up = m_up;
+    UT_Node* const top = up->m_up;
+    if (up->m_left == this) {
+        up->m_left = m_right;
+        if (m_right)
+            m_right->m_up = up;
+        m_right = up;
+    } else {
+        up->m_right = m_left;
+        if (m_left)
+            m_left->m_up = up;
+        m_left = up;
+    }
+    up->m_up = this;
+    m_up = top;
+    if (top)
+        (top->m_left == up ? top->m_left : top->m_right) = this;
+    m_weight = up->m_weight;
+    up->m_weight = WeightOf(up->m_left) + WeightOf(up->m_right) + 1;
+}
+
+void UT_Node::UnhangFromBalancedTree()
+{
+    // Sunk until it has one child at most, which then takes its place.
+    while (m_left && m_right)
+        (m_left->m_priority > m_right->m_priority ? m_left : m_right)->RotateUp();
+    UT_Node* const child = m_left ? m_left : m_right;
+    if (child)
+        child->m_up = m_up;
+    if (m_up) {
+        (m_up->m_left == this ? m_up->m_left : m_up->m_right) = child;
+        ChangeWeights(m_up, -1);
+    }
+    m_up = nullptr;
+    m_left = nullptr;
+    m_right = nullptr;
+    m_weight = 1;
+}
+
+void UT_Node::ChangeWeights(UT_Node* from, int32_t by)
+{
+    for (UT_Node* n = from; n; n = n->m_up)
+        n->m_weight += by;
 }

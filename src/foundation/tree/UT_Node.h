@@ -3,13 +3,19 @@
 #include <cstdint>
 
 // A node of an ordered tree. A node owns its children: deleting a node deletes
-// its subtree. Siblings are numbered 0, 1, 2, ... in chain order; every
-// linking operation renumbers what it changed. Several roots may stand side by
-// side as siblings without a parent.
+// its subtree. Siblings are numbered 0, 1, 2, ... in chain order. Several roots
+// may stand side by side as siblings without a parent.
+//
+// Beside the chain links, the siblings of a chain form a balanced binary tree in
+// chain order (a treap: each node weighs its subtree), so that a node's number,
+// the sibling at a number and each link or unlink cost a walk of the balanced
+// tree's height instead of the chain: a drawing holds a layer for every brush
+// stroke, and an edit of hundreds of them would otherwise walk and renumber the
+// thousands of others once for each.
 class UT_Node
 {
 public:
-    UT_Node() = default;
+    UT_Node();
     // A node's links are its place in one tree: a copy would corrupt it.
     UT_Node(const UT_Node&) = delete;
     UT_Node& operator=(const UT_Node&) = delete;
@@ -42,7 +48,11 @@ public:
 
     int32_t CountImmediateChildren() const;
     int32_t GetLevel() const;
-    int32_t GetPosition() const { return m_position; }
+    // The index among the siblings, 0 for the first.
+    int32_t GetPosition() const;
+    // The sibling (this node included) at the given index of this node's chain, or null.
+    UT_Node* GetSiblingAt(unsigned int i);
+    const UT_Node* GetSiblingAt(unsigned int i) const;
 
     UT_Node* GetParent() { return m_parent; }
     const UT_Node* GetParent() const { return m_parent; }
@@ -54,8 +64,9 @@ public:
     const UT_Node* GetPrevious() const { return m_previous; }
 
     // Numbers this node one past its previous sibling (0 without one) and the
-    // siblings after it on from there.
-    void ReassignIndexes();
+    // siblings after it on from there. The numbers follow every linking
+    // operation already: nothing is left to do.
+    void ReassignIndexes() {}
 
 private:
     bool IsSelfOrAncestorOf(const UT_Node& node) const;
@@ -64,11 +75,29 @@ private:
     void LinkAfter(UT_Node& n);
     void LinkBefore(UT_Node& n);
 
+    // The balanced tree of the chain.
+    static int32_t WeightOf(const UT_Node* n) { return n ? n->m_weight : 0; }
+    const UT_Node* BalancedRoot() const;
+    // Hangs the detached node n in the balanced tree right after (or before) this node, then lifts it to its place.
+    void HangAfter(UT_Node& n);
+    void HangBefore(UT_Node& n);
+    void HangBelow(UT_Node& under, UT_Node*& slot);
+    void LiftToPlace();
+    void RotateUp();
+    void UnhangFromBalancedTree();
+    static void ChangeWeights(UT_Node* from, int32_t by);
+
     UT_Node* m_parent = nullptr;
     UT_Node* m_firstChild = nullptr;
     // Kept so that counting, reaching and appending to the children of a node with many costs no walk.
     UT_Node* m_lastChild = nullptr;
     UT_Node* m_next = nullptr;
     UT_Node* m_previous = nullptr;
-    int32_t m_position = 0;
+    // The balanced tree of the chain: its links, the number of nodes under and with this one, and the heap key
+    // that keeps it balanced whatever the order of linking.
+    UT_Node* m_up = nullptr;
+    UT_Node* m_left = nullptr;
+    UT_Node* m_right = nullptr;
+    int32_t m_weight = 1;
+    uint32_t m_priority;
 };

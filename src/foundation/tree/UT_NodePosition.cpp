@@ -3,6 +3,7 @@
 #include "foundation/tree/UT_Node.h"
 
 #include <algorithm>
+#include <limits>
 
 UT_NodePosition::UT_NodePosition(const UT_Node* n)
 {
@@ -27,15 +28,13 @@ const UT_Node* UT_NodePosition::GetNode(const UT_Node& root) const
 {
     if (m_indexes.empty())
         return nullptr;
-    const UT_Node* node = &root;
-    for (std::size_t level = 0; level < m_indexes.size(); ++level) {
-        if (level > 0)
-            node = node->GetFirstChild();
-        for (uint32_t k = 0; node && k < m_indexes[level]; ++k)
-            node = node->GetNext();
-        if (!node)
-            return nullptr;
-    }
+    // The first entry counts on from the given root along its chain.
+    const uint64_t first = static_cast<uint64_t>(root.GetPosition()) + m_indexes.front();
+    if (first > std::numeric_limits<unsigned int>::max())
+        return nullptr;
+    const UT_Node* node = root.GetSiblingAt(static_cast<unsigned int>(first));
+    for (std::size_t level = 1; node && level < m_indexes.size(); ++level)
+        node = node->GetChildAt(m_indexes[level]);
     return node;
 }
 

@@ -76,51 +76,56 @@ Indexes Relocated(const Indexes& p, const Indexes& from, const Indexes& to)
 
 // A move from `from` to `to`: the moved node and its subtree follow it; every other node shifts for the removal,
 // then for the insertion. Mapping backward is the same move with the ends swapped.
-Indexes AcrossMove(Indexes p, const Indexes& from, const Indexes& to)
+void AcrossMove(Indexes& p, const Indexes& from, const Indexes& to)
 {
-    if (Equals(p, from) || Inside(p, from))
-        return Relocated(p, from, to);
+    if (Equals(p, from) || Inside(p, from)) {
+        p = Relocated(p, from, to);
+        return;
+    }
     ShiftForRemoval(p, from);
     ShiftForInsertion(p, to);
-    return p;
 }
 
 } // namespace
 
-UT_NodePosition GR_Utilities::TransformForwardWithEvent(const Event& event, const UT_NodePosition& position)
+bool GR_Utilities::MapForward(Event::Type type, const UT_NodePosition& eventPosition,
+                              const UT_NodePosition& secondPosition, Indexes& p)
 {
-    if (event.m_type == Event::LayerChanged)
-        return position;
-    const Indexes& a = CheckedEventPosition(event.m_position);
-    Indexes p = position.GetIndexes();
-    switch (event.m_type) {
+    if (type == Event::LayerChanged)
+        return !p.empty();
+    const Indexes& a = CheckedEventPosition(eventPosition);
+    switch (type) {
     case Event::NodeCreated:
         ShiftForInsertion(p, a);
         break;
     case Event::NodeErased:
-        if (Equals(p, a) || Inside(p, a))
-            return UT_NodePosition();
+        if (Equals(p, a) || Inside(p, a)) {
+            p.clear();
+            return false;
+        }
         ShiftForRemoval(p, a);
         break;
     case Event::NodeMoved:
-        p = AcrossMove(p, a, CheckedEventPosition(event.m_secondPosition));
+        AcrossMove(p, a, CheckedEventPosition(secondPosition));
         break;
     default:
-        return position;
+        break;
     }
-    return MakePosition(p);
+    return !p.empty();
 }
 
-UT_NodePosition GR_Utilities::TransformBackwardWithEvent(const Event& event, const UT_NodePosition& position)
+bool GR_Utilities::MapBackward(Event::Type type, const UT_NodePosition& eventPosition,
+                               const UT_NodePosition& secondPosition, Indexes& p)
 {
-    if (event.m_type == Event::LayerChanged)
-        return position;
-    const Indexes& a = CheckedEventPosition(event.m_position);
-    Indexes p = position.GetIndexes();
-    switch (event.m_type) {
+    if (type == Event::LayerChanged)
+        return !p.empty();
+    const Indexes& a = CheckedEventPosition(eventPosition);
+    switch (type) {
     case Event::NodeCreated:
-        if (Inside(p, a))
-            return UT_NodePosition();
+        if (Inside(p, a)) {
+            p.clear();
+            return false;
+        }
         if (!Equals(p, a))
             ShiftForRemoval(p, a);
         break;
@@ -128,18 +133,32 @@ UT_NodePosition GR_Utilities::TransformBackwardWithEvent(const Event& event, con
         ShiftForInsertion(p, a);
         break;
     case Event::NodeMoved:
-        p = AcrossMove(p, CheckedEventPosition(event.m_secondPosition), a);
+        AcrossMove(p, CheckedEventPosition(secondPosition), a);
         break;
     default:
-        return position;
+        break;
     }
+    return !p.empty();
+}
+
+UT_NodePosition GR_Utilities::TransformForwardWithEvent(const Event& event, const UT_NodePosition& position)
+{
+    Indexes p = position.GetIndexes();
+    MapForward(event.m_type, event.m_position, event.m_secondPosition, p);
+    return MakePosition(p);
+}
+
+UT_NodePosition GR_Utilities::TransformBackwardWithEvent(const Event& event, const UT_NodePosition& position)
+{
+    Indexes p = position.GetIndexes();
+    MapBackward(event.m_type, event.m_position, event.m_secondPosition, p);
     return MakePosition(p);
 }
 
 UT_NodePosition GR_Utilities::WalkForward(EventIterator first, EventIterator last, const UT_NodePosition& position)
 {
-    UT_NodePosition result = position;
-    for (EventIterator event = first; event != last && !result.GetIndexes().empty(); ++event)
-        result = TransformForwardWithEvent(*event, result);
-    return result;
+    Indexes p = position.GetIndexes();
+    for (EventIterator event = first; event != last && !p.empty(); ++event)
+        MapForward(event->m_type, event->m_position, event->m_secondPosition, p);
+    return MakePosition(p);
 }

@@ -241,6 +241,7 @@ void GR_VectorDrawingObj::DeleteSharedBezierPaths()
     }
     PathStore doomed;
     doomed.swap(m_pathStore);
+    m_pathsErased += doomed.size();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -263,14 +264,20 @@ void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke* stroke)
     // Most paths have one stroke: the entry goes without the stroke looked up in its group first.
     const GR_StrokeSet& group = entry->second;
     if (group.size() == 1 && *group.begin() == stroke) {
-        m_pathStore.erase(entry);
+        ErasePathEntry(entry);
         stroke->m_pathOwner = nullptr;
         return;
     }
     entry->second.erase(stroke);
     if (entry->second.empty())
-        m_pathStore.erase(entry);
+        ErasePathEntry(entry);
     stroke->m_pathOwner = nullptr;
+}
+
+void GR_VectorDrawingObj::ErasePathEntry(PathStore::iterator entry)
+{
+    m_pathStore.erase(entry);
+    ++m_pathsErased;
 }
 
 namespace {
@@ -444,7 +451,7 @@ GR_VectorDrawingObj::MovedPaths::~MovedPaths()
     std::sort(untaken.begin(), untaken.end(), byNode);
     untaken.erase(std::unique(untaken.begin(), untaken.end()), untaken.end());
     for (PathStore::iterator entry : untaken)
-        m_store.m_pathStore.erase(entry);
+        m_store.ErasePathEntry(entry);
 }
 
 GR_BezierPath2d GR_VectorDrawingObj::MovedPaths::Moved(const GR_BezierPath2d& source) const

@@ -194,6 +194,9 @@ public:
     // Removes a stroke from its entry; the entry and its path go when no stroke is left.
     void Erase(GR_VectorStroke* stroke);
     const PathStore& GetPathStore() const { return m_pathStore; }
+    // How many entries have left the path store so far: while it stays the same, every path the store held is
+    // still there, at its address.
+    uint64_t CountPathsErased() const { return m_pathsErased; }
 
     // --- Queries -------------------------------------------------------------------------------------------------
     // Union of the layer boxes (topology brought up to date) and of the corners of the text boxes.
@@ -238,11 +241,13 @@ private:
     void Join(GR_VectorStroke* stroke, PathStore::iterator entry);
     // Removes the stroke from the entry it holds in this store; drops the entry when it empties.
     void LeaveEntry(GR_VectorStroke* stroke);
+    void ErasePathEntry(PathStore::iterator entry);
 
     bool m_hasPivot = false;
     GR_Point2d m_pivot;
     std::unique_ptr<UT_Node> m_layerRoot;
     std::unique_ptr<UT_Node> m_textRoot;
     PathStore m_pathStore;
+    uint64_t m_pathsErased = 0;
     uint8_t m_selfMergeMark = 0;
 };

@@ -129,7 +129,10 @@ enum class Tree
 class Reader
 {
 public:
-    Reader(GR_VectorDrawingObj& drawing, CPersistentStore& store) : m_drawing(drawing), m_store(store) {}
+    Reader(GR_VectorDrawingObj& drawing, CPersistentStore& store)
+        : m_drawing(drawing), m_store(store), m_pathsErasedBefore(drawing.CountPathsErased())
+    {
+    }
 
     void Read();
     std::unique_ptr<UT_Node> ReadLayerTreeNode() { return ReadNode(Tree::Layers, 1); }
@@ -157,6 +160,9 @@ private:
     CPersistentStore& m_store;
     std::vector<std::unique_ptr<GR_VectorStroke>> m_refused;
     std::vector<std::pair<unsigned, const GR_BezierPath2d*>> m_registeredPaths;
+    // Every path registered was in the drawing's store when it was read: while no entry left the store since the
+    // read began, all of them are still there.
+    std::uint64_t m_pathsErasedBefore;
 };
 
 void Reader::Read()
@@ -190,6 +196,11 @@ void Reader::Read()
 void Reader::Finish(bool failed)
 {
     m_refused.clear();
+    // One layer read back by an undo must not look through every path of a drawing of thousands of layers.
+    if (!failed && m_drawing.CountPathsErased() == m_pathsErasedBefore) {
+        m_registeredPaths.clear();
+        return;
+    }
     std::set<const GR_BezierPath2d*> alive;
     if (!failed) {
         for (const auto& entry : m_drawing.GetPathStore())

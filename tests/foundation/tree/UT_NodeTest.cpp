@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -327,5 +330,165 @@ TEST(UT_NodePosition, PathOfSecondRootCountsFromFirstRoot)
     EXPECT_EQ(Path({1, 0}).GetNode(first), child);
     second.DetachFromGraph();
 }
+
+// A seeded run of links, unlinks, moves and deletions among thousands of siblings, each step checked against a plain
+// vector of the siblings in chain order: the numbers, the sibling at each number, the count, the ends and the paths
+// follow every operation, whichever end or middle it touches. Siblings under a parent (a grandchild level, so that
+// paths have three entries) and roots side by side without a parent alike.
+class UT_NodeRandomLinking : public ::testing::TestWithParam<bool>
+{
+protected:
+    UT_NodeRandomLinking()
+    {
+        // The grandparent's second child holds the siblings: their paths are (0, 1, i).
+        m_grandparent.AppendChild(m_leading);
+        m_grandparent.AppendChild(m_parent);
+    }
+    ~UT_NodeRandomLinking() override
+    {
+        // The pool owns every sibling.
+        for (UT_Node* node : m_chain)
+            node->DetachFromGraph();
+        m_leading.DetachFromGraph();
+        m_parent.DetachFromGraph();
+    }
+
+    bool UnderParent() const { return GetParam(); }
+    std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+    bool Coin() { return Pick(2) == 0; }
+
+    UT_Node& MakeNode()
+    {
+        m_pool.push_back(std::make_unique<UT_Node>());
+        return *m_pool.back();
+    }
+
+    // Links n (detached or not) so that it stands at index k of the chain without it.
+    void LinkAt(UT_Node& n, std::size_t k)
+    {
+        std::erase(m_chain, &n);
+        if (m_chain.empty()) {
+            if (UnderParent())
+                m_parent.AppendChild(n);
+        } else if (k == 0 && UnderParent() && Coin()) {
+            m_parent.PreAppendChild(n);
+        } else if (k == m_chain.size() && UnderParent() && Coin()) {
+            m_parent.AppendChild(n);
+        } else if (k < m_chain.size() && (k == 0 || Coin())) {
+            m_chain[k]->AddBefore(n);
+        } else {
+            m_chain[k - 1]->AddAfter(n);
+        }
+        m_chain.insert(m_chain.begin() + static_cast<std::ptrdiff_t>(k), &n);
+    }
+
+    void Unlink(std::size_t k)
+    {
+        UT_Node* n = m_chain[k];
+        m_chain.erase(m_chain.begin() + static_cast<std::ptrdiff_t>(k));
+        if (Coin()) {
+            n->DetachFromGraph();
+            return;
+        }
+        // Deleted: the destructor unlinks it.
+        auto owned = std::find_if(m_pool.begin(), m_pool.end(), [n](const auto& p) { return p.get() == n; });
+        m_pool.erase(owned);
+    }
+
+    // A sibling from anywhere moved to anywhere.
+    void Move(std::size_t size)
+    {
+        UT_Node& moved = *m_chain[Pick(size)];
+        LinkAt(moved, Pick(size));
+    }
+
+    void Step()
+    {
+        const std::size_t size = m_chain.size();
+        const std::size_t choice = size < 2 ? 0 : Pick(4);
+        if (choice == 0)
+            LinkAt(MakeNode(), Pick(size + 1));
+        else if (choice == 1)
+            Unlink(Pick(size));
+        else
+            Move(size);
+    }
+
+    void ExpectAt(std::size_t i) const
+    {
+        const UT_Node* n = m_chain[i];
+        ASSERT_EQ(n->GetPosition(), static_cast<int32_t>(i));
+        ASSERT_EQ(m_chain.front()->GetSiblingAt(static_cast<unsigned int>(i)), n);
+        if (UnderParent()) {
+            ASSERT_EQ(m_parent.GetChildAt(static_cast<unsigned int>(i)), n);
+            const UT_NodePosition path(n);
+            ASSERT_EQ(path, Path({0, 1, static_cast<unsigned int>(i)}));
+            ASSERT_EQ(path.GetNode(m_grandparent), n);
+        } else {
+            ASSERT_EQ(UT_NodePosition(n).GetNode(*m_chain.front()), n);
+        }
+    }
+
+    void ExpectWhole() const
+    {
+        const UT_Node* previous = nullptr;
+        const UT_Node* n = m_chain.empty() ? nullptr : m_chain.front();
+        for (std::size_t i = 0; i < m_chain.size(); ++i, previous = n, n = n->GetNext()) {
+            ASSERT_EQ(n, m_chain[i]);
+            ASSERT_EQ(n->GetPrevious(), previous);
+            ASSERT_EQ(n->GetParent(), UnderParent() ? &m_parent : nullptr);
+            ExpectAt(i);
+        }
+        ASSERT_EQ(n, nullptr);
+        if (UnderParent()) {
+            ASSERT_EQ(m_parent.CountImmediateChildren(), static_cast<int32_t>(m_chain.size()));
+            ASSERT_EQ(m_parent.GetChildAt(static_cast<unsigned int>(m_chain.size())), nullptr);
+            ASSERT_EQ(m_parent.GetFirstChild(), m_chain.empty() ? nullptr : m_chain.front());
+        }
+        if (!m_chain.empty()) {
+            ASSERT_EQ(m_chain[PickToCheck(m_chain.size())]->GetLastNext(), m_chain.back());
+            ASSERT_EQ(m_chain.back()->GetSiblingAt(static_cast<unsigned int>(m_chain.size())), nullptr);
+        }
+    }
+
+    std::mt19937 m_random{198};
+    std::vector<std::unique_ptr<UT_Node>> m_pool;
+    std::vector<UT_Node*> m_chain;
+    UT_Node m_grandparent;
+    UT_Node m_leading;
+    UT_Node m_parent;
+
+    // The checks draw from a generator of their own: how often they look leaves the operations as they are.
+    std::size_t PickToCheck(std::size_t count) const
+    {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_checks);
+    }
+    mutable std::mt19937 m_checks{7};
+};
+
+TEST_P(UT_NodeRandomLinking, PositionsFollowAPlainVectorOfTheSiblings)
+{
+    // Grown to a few thousand siblings, then worked on at that size.
+    for (int i = 0; i < 3000; ++i)
+        LinkAt(MakeNode(), Pick(m_chain.size() + 1));
+    ExpectWhole();
+    for (int step = 0; step < 12000; ++step) {
+        Step();
+        if (!m_chain.empty())
+            ExpectAt(PickToCheck(m_chain.size()));
+        if (step % 3000 == 0)
+            ExpectWhole();
+    }
+    ExpectWhole();
+    // Emptied from random places down to nothing.
+    while (!m_chain.empty())
+        Unlink(Pick(m_chain.size()));
+    ExpectWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(Siblings, UT_NodeRandomLinking, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("UnderAParent") : std::string("RootsWithoutParent");
+                         });
 
 } // namespace
