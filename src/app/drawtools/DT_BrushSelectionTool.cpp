@@ -191,9 +191,13 @@ void DT_BrushSelectionTool::ClearThickLinesFromTrail()
         return;
     GR_Box2d trail = recorder->GetPath().GetControlBox();
     trail.Inflate(static_cast<double>(recorder->GetMaxWidth()));
+    // The traced outline may lie a little inside the trail, and a line's end is smoothed over its last pixel: half a
+    // pixel more keeps the end's ink off the trail.
+    CGraphicOps const* ops = GetCurrentGrOps();
+    double const slack = ops ? ops->DeviceToModel(0.5) : 0.0;
     for (float const thickness : ThicknessesNear(*access.GetCurrentDrawing(), trail)) {
         Contours grown;
-        if (VectorizeGrown(grown, static_cast<int>(std::ceil(thickness))))
+        if (VectorizeGrown(grown, static_cast<int>(std::ceil(thickness + slack))))
             HideLinesWithin(access, grown, thickness);
         FreeAll(grown);
     }
