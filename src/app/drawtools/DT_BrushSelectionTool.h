@@ -3,6 +3,9 @@
 #include "app/drawtools/DT_BrushTool.h"
 
 #include <cstdint>
+#include <vector>
+
+class GR_StrokeData;
 
 // The brush used as a shape rather than as ink. The eraser paints its trail in the background colour and, at the
 // release, erases from the drawing whatever the traced trail covers, as one undo step. Brush selection shows its
@@ -28,6 +31,12 @@ public:
 private:
     VS_RGBA BackgroundColor() const;
     void Erase();
+    // A thick line shows as discs of its thickness round its centre line: cut where the trail's edge crosses that
+    // centre, its round ends would still cover the trail. So each thickness of line near the trail is cut again by
+    // the trail grown by that thickness, and its pieces within are hidden.
+    void ClearThickLinesFromTrail();
+    // The trail's contours with every disc of the trail grown by the radius, in model units.
+    bool VectorizeGrown(std::vector<GR_StrokeData*>& contours, int radius);
 
     BrushType m_type;
 };

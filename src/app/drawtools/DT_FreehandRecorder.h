@@ -27,6 +27,8 @@ public:
     void AddPoint(const CGraphicOps& ops, const UT_Point& point, float pressure);
     // Disc radii in model units: the minimum at pressure 0, the maximum at pressure 1.
     void SetLineWidth(int minimum, int maximum);
+    int GetMinWidth() const { return m_minWidth; }
+    int GetMaxWidth() const { return m_maxWidth; }
 
     // The whole stroke, into the context's visual canvas in its current colour.
     void Draw(CGraphicOps& ops) const;
