@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -18,6 +19,14 @@ namespace CUI_ColorPanelControllerDetail {
 QString Text(char const* key)
 {
     return UT_LoadString(UT_String(key), "CUI_Strings").ToQString();
+}
+
+bool IsEscape(QEvent const* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto const* key = static_cast<QKeyEvent const*>(event);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier;
 }
 
 } // namespace CUI_ColorPanelControllerDetail
@@ -31,6 +40,7 @@ CUI_ColorPanelController::CUI_ColorPanelController(CUI_ColorPickerQt* proxy)
     m_colorPanel = new QColorDialog(this);
     m_colorPanel->setWindowFlags(Qt::Widget);
     m_colorPanel->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
+    m_colorPanel->installEventFilter(this);
     layout->addWidget(m_colorPanel);
     m_extraPanel = BuildExtraPanel();
     layout->addWidget(m_extraPanel);
@@ -120,9 +130,29 @@ void CUI_ColorPanelController::Show()
     disconnect(m_colorObserver);
     m_colorObserver = connect(m_colorPanel, &QColorDialog::currentColorChanged, this,
                               [this](QColor const& color) { OnColorChange(color); });
+    // A dialog that once closed itself (a key it answers by hiding) comes back with its window.
+    m_colorPanel->setVisible(true);
     show();
     raise();
     activateWindow();
+}
+
+void CUI_ColorPanelController::keyPressEvent(QKeyEvent* event)
+{
+    if (CUI_ColorPanelControllerDetail::IsEscape(event)) {
+        Hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CUI_ColorPanelController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_colorPanel && CUI_ColorPanelControllerDetail::IsEscape(event)) {
+        Hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CUI_ColorPanelController::Hide()

@@ -12,6 +12,8 @@ class QButtonGroup;
 class QCheckBox;
 class QColor;
 class QColorDialog;
+class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QRadioButton;
 
@@ -49,6 +51,12 @@ public:
     QRadioButton* RadialButton() const { return m_radial; }
     QLineEdit* NameField() const { return m_colorName; }
     bool WantsGradient() const { return m_wantGradient; }
+
+protected:
+    // Escape closes the whole window, as it closes any tool window.
+    void keyPressEvent(QKeyEvent* event) override;
+    // The embedded colour dialog would answer Escape by hiding itself alone, leaving an empty window behind.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnColorChange(QColor const& color);

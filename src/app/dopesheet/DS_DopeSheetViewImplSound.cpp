@@ -22,6 +22,7 @@
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
+#include "uikit/dialogs/GUT_MessageHandler.h"
 #include "uikit/dialogs/GUT_ProgressWnd.h"
 
 #include <memory>
@@ -112,6 +113,8 @@ void DS_DopeSheetViewImpl::ImportSound(const PL_FileSpec& file)
         DC_ImportSoundFile(DS_DopeSheetViewImplSoundParts::Project(), true, AS_GlobalCellIteratorObservable, file,
                            DS_DopeSheetViewImplSoundParts::SceneId());
     if (!inverse) {
+        // The sheet asked for the sound: its answer stands over the sheet, not over whatever window is behind.
+        GUT_MessageHandler::ParentScope const overTheSheet(m_view ? m_view->window() : nullptr);
         UT_MessageBox(
             UT_MessageHandler::kError, UT_String(),
             UT_FormatMessage(UT_LoadString(UT_String("IDS_MMX_INVALID_FORMAT"), "MMX_Strings"), file.GetName()));

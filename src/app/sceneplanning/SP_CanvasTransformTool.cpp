@@ -775,11 +775,8 @@ void SP_CanvasTransformTool::Refresh(SP_CanvasToolContext&, bool)
         return;
     AS_CellIteratorObservable& cells = transformtool::Cells();
     int const index = cells.GetCurrentLevelIdx(AS_COVisIdx::kAllLevelsGroup).GetIndex();
-    int const frame = cells.GetCurrentFrame();
-    if (index != m_lastLevelIndex || frame != m_lastFrame) {
-        InitPivotPoint(index != m_lastLevelIndex);
-        m_lastLevelIndex = index;
-        m_lastFrame = frame;
-    }
+    // The peg's pivot is read again at every refresh: an undo or redo of a pivot move changes it in place.
+    InitPivotPoint(index != m_lastLevelIndex);
+    m_lastLevelIndex = index;
     CalcBoundingBox();
 }

@@ -186,7 +186,6 @@ private:
     int m_returningFromOverride = 0;
     AS_DopeSheetLevelObj* m_pivotLevel = nullptr;
     int m_lastLevelIndex = -1;
-    int m_lastFrame = -1;
     UT_Point m_downPoint;
     UT_Point m_lastPoint;
     PL_Keyboard::Flags m_lastFlags;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 QDS_AcceleratorHandler::QDS_AcceleratorHandler(QWidget* owner, QApplication* application)
@@ -46,7 +47,15 @@ bool QDS_AcceleratorHandler::Dispatch(QKeyEvent const& event)
     for (GUT_Action* command : m_owner->findChildren<GUT_Action*>()) {
         QAction* action = command->GetQAction();
         if (action && action->shortcut() == keys && action->isEnabled()) {
-            action->trigger();
+            // Run once the key's events are through: a command may close the window the key came to (Quit from a
+            // panel closes the project's panels), and Qt still hands that window the key press.
+            QMetaObject::invokeMethod(
+                action,
+                [action = QPointer<QAction>(action)] {
+                    if (action && action->isEnabled())
+                        action->trigger();
+                },
+                Qt::QueuedConnection);
             return true;
         }
     }

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -36,6 +37,12 @@ void MakeAlert(QMessageBox& box)
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+QPointer<QWidget>& MessageParent()
+{
+    static QPointer<QWidget> s_parent;
+    return s_parent;
+}
+
 QString GutQString(char16_t const* key)
 {
     return UT_LoadString(key, "GUT_Strings").ToQString();
@@ -44,6 +51,16 @@ QString GutQString(char16_t const* key)
 } // namespace
 
 GUT_MessageHandler::~GUT_MessageHandler() = default;
+
+GUT_MessageHandler::ParentScope::ParentScope(QWidget* parent) : m_previous(MessageParent().data())
+{
+    MessageParent() = parent;
+}
+
+GUT_MessageHandler::ParentScope::~ParentScope()
+{
+    MessageParent() = m_previous;
+}
 
 UT_Hook<QWidget*>& GUT_MessageHandler::MainWindowHook()
 {
@@ -55,7 +72,7 @@ int GUT_MessageHandler::HandleMessage(MessageType type, UT_String const& caption
                                       UT_String const& button1, UT_String const& button2, UT_String const& button3)
 {
     GUT_ProgressWnd::StepAside const aside;
-    QMessageBox box;
+    QMessageBox box(MessageParent().data());
     MakeAlert(box);
     box.setIcon(AlertIcon(type));
     if (caption.empty()) {

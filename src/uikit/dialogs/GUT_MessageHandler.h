@@ -23,4 +23,17 @@ public:
 
     // The application's main window, parent of the suppressible messages; the application object installs it.
     static UT_Hook<QWidget*>& MainWindowHook();
+
+    // While one lives, messages stand over that window (a panel whose command failed) instead of on their own.
+    class ParentScope
+    {
+    public:
+        explicit ParentScope(QWidget* parent);
+        ~ParentScope();
+        ParentScope(ParentScope const&) = delete;
+        ParentScope& operator=(ParentScope const&) = delete;
+
+    private:
+        QWidget* m_previous;
+    };
 };
