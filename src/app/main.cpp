@@ -6,6 +6,7 @@
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
 #include "foundation/system/PL_AllocatorPolicy.h"
+#include "foundation/system/PL_EndProcess.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 #include "uikit/dialogs/GUT_MessageHandler.h"
@@ -53,6 +54,17 @@ void ShowStartupFailure(int argc, char** argv, std::string const& what)
     UT_MessageBox(UT_MessageHandler::kError, UT_String(), UT_String(what.c_str()));
 }
 
+// Runs the application until the user quits; the application object, and everything it owned, is gone on return.
+int RunApplication(int& argc, char** argv)
+{
+    QDSApplication application(argc, argv);
+    QuitByItselfWhenAsked(application);
+    int const result = application.exec();
+    // No registered sound outlives the application object that its output runs under.
+    MMX_SoundPlayer::PlayerStopAll();
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,12 +81,7 @@ int main(int argc, char** argv)
     std::string failure;
     try {
         QApplication::setStyle(new UI_QuenDalaStyle);
-        QDSApplication application(argc, argv);
-        QuitByItselfWhenAsked(application);
-        int const result = application.exec();
-        // No registered sound outlives the application object that its output runs under.
-        MMX_SoundPlayer::PlayerStopAll();
-        return result;
+        PL_EndProcess(RunApplication(argc, argv));
     } catch (std::exception const& exception) {
         qDebug() << exception.what();
         failure = exception.what();
@@ -82,5 +89,5 @@ int main(int argc, char** argv)
         failure = "unknown failure";
     }
     ShowStartupFailure(argc, argv, failure);
-    return -1;
+    PL_EndProcess(-1);
 }

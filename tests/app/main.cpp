@@ -4,6 +4,7 @@
 #include "foundation/support/EndTestProcess.h"
 #include "foundation/support/ScratchHome.h"
 #include "foundation/system/PL_AllocatorPolicy.h"
+#include "foundation/system/PL_EndProcess.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -21,11 +22,17 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     // Text is laid out in the same fonts on every machine.
     qputenv("FONTCONFIG_FILE", QD_TEST_DATA_DIR "/fonts/pinned.conf");
-    QApplication app(argc, argv);
-    RegisterFoundationTypes();
-    RegisterGraphicsTypes();
-    RegisterDocumentTypes();
-    RegisterUikitTypes();
-    RegisterAppTypes();
-    EndTestProcess(RUN_ALL_TESTS());
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        RegisterFoundationTypes();
+        RegisterGraphicsTypes();
+        RegisterDocumentTypes();
+        RegisterUikitTypes();
+        RegisterAppTypes();
+        PlantTeardownLeakWhenAsked(app);
+        status = RUN_ALL_TESTS();
+    }
+    // As the program ends: the application's teardown first, the leak check after it.
+    PL_EndProcess(status);
 }

@@ -1,9 +1,9 @@
 #include "app/RegisterAppTypes.h"
 #include "document/RegisterDocumentTypes.h"
 #include "foundation/RegisterFoundationTypes.h"
-#include "foundation/support/EndTestProcess.h"
 #include "foundation/support/ScratchHome.h"
 #include "foundation/system/PL_AllocatorPolicy.h"
+#include "foundation/system/PL_EndProcess.h"
 #include "graphics/RegisterGraphicsTypes.h"
 #include "uikit/RegisterUikitTypes.h"
 
@@ -25,5 +25,6 @@ int main(int argc, char** argv)
     RegisterDocumentTypes();
     RegisterUikitTypes();
     RegisterAppTypes();
-    EndTestProcess(RUN_ALL_TESTS());
+    // Every test's application, and all it owned, is gone by now: the program's own end follows.
+    PL_EndProcess(RUN_ALL_TESTS());
 }

@@ -1,6 +1,7 @@
 #include "foundation/streams/DB_File.h"
 
 #include "foundation/streams/DB_Exception.h"
+#include "foundation/strings/UT_FormatMessage.h"
 #include "foundation/strings/UT_LoadString.h"
 
 #include <algorithm>
@@ -122,8 +123,11 @@ void DB_File::SwitchTo(Mode mode)
 void DB_File::ThrowReadError() const
 {
     bool const atEnd = m_file && std::feof(m_file);
-    throw DB_Exception(
-        UT_LoadString(atEnd ? "IDS_DB_READING_PAST_EOF\0DB_Strings" : "IDS_DB_ERROR_READING_FROM_FILE\0DB_Strings"));
+    // A damaged file is named: the message may reach the user far from where the file was chosen.
+    if (atEnd)
+        throw DB_Exception(
+            UT_FormatMessage(UT_LoadString("IDS_DB_READING_PAST_EOF\0DB_Strings"), m_spec.GetDisplayFilePath()));
+    throw DB_Exception(UT_LoadString("IDS_DB_ERROR_READING_FROM_FILE\0DB_Strings"));
 }
 
 void DB_File::Read(void* destination, std::size_t count)

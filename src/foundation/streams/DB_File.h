@@ -31,7 +31,7 @@ public:
     void Close();
     bool IsOpen() const { return m_file != nullptr; }
 
-    // A short read throws the text of "IDS_DB_READING_PAST_EOF" at the end of the file, else of
+    // A short read throws the text of "IDS_DB_READING_PAST_EOF" (naming the file) at the end of the file, else of
     // "IDS_DB_ERROR_READING_FROM_FILE".
     void Read(void* destination, std::size_t count) override;
     // A failed write throws "Unable to write to file".

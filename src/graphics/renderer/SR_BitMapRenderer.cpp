@@ -151,6 +151,12 @@ UT_Hook<std::function<bool()>>& SR_BitMapRenderer::TextureAntialiasingHook()
     return s_hook;
 }
 
+UT_Hook<std::function<int()>>& SR_BitMapRenderer::CoresHook()
+{
+    static UT_Hook<std::function<int()>> s_hook([] { return static_cast<int>(std::thread::hardware_concurrency()); });
+    return s_hook;
+}
+
 void SR_BitMapRenderer::StartNewImage()
 {
     const std::function<bool()>& antialiasing = TextureAntialiasingHook().Get();
@@ -444,7 +450,7 @@ int SR_BitMapRenderer::CountRowThreads(const SR_LayerContainer& root, const SR_B
     const unsigned long long pixels = static_cast<unsigned long long>(canvas.GetWidth()) * canvas.GetHeight();
     if (pixels < kFewestPixelsForThreads || !canvas.ComposesRowsApart())
         return 1;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = CoresHook().Get()();
     const int threads = std::clamp(cores, 1, SR_RowSchedule::s_walks);
     if (threads == 1 || !root.CanShadeLayersRowsApart(m_exactTransparency))
         return 1;

@@ -58,6 +58,9 @@ public:
     // Whether texture anti-aliasing is on: the application installs the media layer's option at start-up. Off until
     // then.
     static UT_Hook<std::function<bool()>>& TextureAntialiasingHook();
+    // How many cores a large frame's rows are shared among: the machine's, unless a test installs another count (so
+    // that the threaded shading is tried on a machine of one core too).
+    static UT_Hook<std::function<int()>>& CoresHook();
 
     // The affine map M from a layer's model space to canvas pixels (origin top left, y down): the camera's
     // perspective replaced by a uniform scale and an offset taken at the layer's origin. False when the origin lies

@@ -424,11 +424,17 @@ protected:
         State const now = Capture();
         if (now == expected->second)
             return {};
+        State const& before = expected->second;
+        if (now.bytes.size() != before.bytes.size() || now.pictures.size() != before.pictures.size() ||
+            now.bytes.size() != now.pictures.size())
+            return step + " holds " + std::to_string(now.bytes.size()) + " drawings (" +
+                   std::to_string(now.pictures.size()) + " pictures), the state made forward " +
+                   std::to_string(before.bytes.size()) + " (" + std::to_string(before.pictures.size()) + " pictures)";
         std::string text;
         for (std::size_t d = 0; d < now.bytes.size(); ++d) {
-            if (now.bytes[d] != expected->second.bytes[d])
+            if (now.bytes[d] != before.bytes[d])
                 text += " bytes of drawing " + std::to_string(d + 1);
-            if (now.pictures[d] != expected->second.pictures[d])
+            if (now.pictures[d] != before.pictures[d])
                 text += " picture of drawing " + std::to_string(d + 1);
         }
         return step + " differs from the state made forward:" + text;

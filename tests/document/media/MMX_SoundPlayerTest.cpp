@@ -598,29 +598,41 @@ TEST(SoundOutput, TheSilentOutputReportsEachBufferAfterItsDuration)
         std::lock_guard<std::mutex> lock(mutex);
         reports.emplace_back(tag, std::chrono::steady_clock::now());
     });
+    // Ten buffers of a tenth of a second each, queued at once.
+    constexpr std::uint64_t kBuffers = 10;
+    constexpr auto kBufferLength = std::chrono::milliseconds(100);
     std::vector<std::int16_t> frames(2 * 2205);
     const auto start = std::chrono::steady_clock::now();
-    output.Queue(1, frames.data(), 2205);
-    output.Queue(2, frames.data(), 2205);
+    for (std::uint64_t tag = 1; tag <= kBuffers; ++tag)
+        output.Queue(tag, frames.data(), 2205);
     ASSERT_TRUE(MMX_WaitUntil([&] {
         std::lock_guard<std::mutex> lock(mutex);
-        return reports.size() == 2;
+        return reports.size() == kBuffers;
     }));
-    EXPECT_EQ(reports[0].first, 1u);
-    EXPECT_EQ(reports[1].first, 2u);
-    EXPECT_GE(reports[0].second - start, std::chrono::milliseconds(99));
-    EXPECT_GE(reports[1].second - start, std::chrono::milliseconds(199));
+    for (std::uint64_t k = 0; k < kBuffers; ++k) {
+        EXPECT_EQ(reports[k].first, k + 1);
+        // Never before its end: a millisecond's grace for the rounding of a buffer's length.
+        EXPECT_GE(reports[k].second - start, (k + 1) * kBufferLength - std::chrono::milliseconds(1))
+            << "buffer " << k + 1;
+    }
+    // Nor late: each buffer is due when the one before it was due, not when it was reported, so a late wake of the
+    // output's thread delays only its own report. An output that reported each buffer a whole buffer's length after
+    // its end would be a second behind by the last one; one in time is behind only by the wake of its last report,
+    // far less than a second on any load.
+    EXPECT_LT(reports.back().second - start, 2 * kBuffers * kBufferLength);
 
     // A quieted buffer is never reported: the one queued after it is the next report.
-    output.Queue(3, frames.data(), 2205);
+    const std::uint64_t quieted = kBuffers + 1;
+    const std::uint64_t next = kBuffers + 2;
+    output.Queue(quieted, frames.data(), 2205);
     output.Quiet();
-    output.Queue(4, frames.data(), 22);
+    output.Queue(next, frames.data(), 22);
     ASSERT_TRUE(MMX_WaitUntil([&] {
         std::lock_guard<std::mutex> lock(mutex);
-        return reports.size() >= 3;
+        return reports.size() > kBuffers;
     }));
     std::lock_guard<std::mutex> lock(mutex);
-    EXPECT_EQ(reports[2].first, 4u);
+    EXPECT_EQ(reports[kBuffers].first, next);
 }
 
 } // namespace MMX_SoundPlayerTest

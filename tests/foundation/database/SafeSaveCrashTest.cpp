@@ -5,10 +5,15 @@
 #include "FaultyFileSystem.h"
 #include "foundation/database/CDatabaseManager.h"
 #include "foundation/database/DB_SaveJournal.h"
+#include "foundation/messages/UT_MsgHandlerSetter.h"
+#include "foundation/messages/UT_RecordingMessageHandler.h"
+#include "foundation/strings/UT_FormatMessage.h"
+#include "foundation/strings/UT_LoadString.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <map>
@@ -16,8 +21,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -132,6 +137,33 @@ TEST_F(SafeSaveCrash, KilledAtRandomMomentsOpensAsOneWholeVersion)
         if (HasFatalFailure())
             return;
     }
+}
+
+// A project file cut short anywhere is refused, and the message names it: the user learns which file of the project
+// is damaged, not only that one is; whether the cut falls in a value or in what a count promised.
+TEST_F(SafeSaveCrash, AProjectFileCutShortIsNamedInItsMessage)
+{
+    PL_FileSpec const projectFile(m_folder.GetFilePath() + UT_String(u"/Show.qdp"));
+    std::string const whole = ReadBytes(projectFile);
+    ASSERT_GT(whole.size(), 16u);
+    UT_String const pastTheEnd =
+        UT_FormatMessage(UT_LoadString("IDS_DB_READING_PAST_EOF\0DB_Strings"), projectFile.GetDisplayFilePath());
+    int endsEarly = 0;
+    constexpr std::size_t kMostCuts = 200;
+    std::size_t const step = std::max<std::size_t>(1, whole.size() / kMostCuts);
+    for (std::size_t length = 1; length < whole.size(); length += step) {
+        SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+        WriteBytes(projectFile, whole.substr(0, length));
+        UT_RecordingMessageHandler handler;
+        UT_MsgHandlerSetter const setter(&handler);
+        TestProject opened;
+        EXPECT_FALSE(CDatabaseManager::LoadAnimationSet(ProjectFile(), &opened));
+        ASSERT_EQ(handler.GetMessages().size(), 1u);
+        UT_String const& message = handler.GetMessages()[0].text;
+        EXPECT_NE(message.find(u"Show.qdp"), UT_String::npos) << message.utf8();
+        endsEarly += message == pastTheEnd ? 1 : 0;
+    }
+    EXPECT_GT(endsEarly, 0) << "no cut ended a value early";
 }
 
 } // namespace

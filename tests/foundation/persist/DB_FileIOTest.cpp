@@ -260,7 +260,9 @@ TEST_F(DataFiles, FileStreamReadsBackWhatItWrote)
         file.Read(&extra, 1);
         FAIL() << "read past the end";
     } catch (DB_Exception const& error) {
-        EXPECT_EQ(error.GetMessage(), UT_LoadString("IDS_DB_READING_PAST_EOF\0DB_Strings"));
+        // The damaged file named, as the user sees it wherever the message reaches them.
+        EXPECT_EQ(error.GetMessage(), UT_String("The file \"") + spec.GetDisplayFilePath() +
+                                          UT_String("\" ends before all of its data could be read."));
     }
     file.Close();
     EXPECT_EQ(ReadAll(spec).size(), back.size());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
+#include <QCoreApplication>
+#include <QObject>
 
 // The leak checker comes with the address sanitizer: GCC tells of it by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,7 +15,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-// Runs the leak check now, once, instead of at exit; without the sanitizer, nothing.
+// Runs the leak check now, once, instead of at exit; without the sanitizer, nothing. For the test programs whose
+// platform libraries leave blocks behind as the application goes; the others end by PL_EndProcess once their
+// application is gone, as the program does.
 inline void CheckLeaksNow()
 {
 #if defined(QD_TEST_LEAK_CHECK)
@@ -23,13 +25,26 @@ inline void CheckLeaksNow()
 #endif
 }
 
-// Ends a test program once its tests have run: the leak check first, then the process, without the libraries'
-// static teardown. Qt's PulseAudio engine frees its main loop in a static destructor that now and then races the
-// loop's own thread, and libpulse then aborts on an assertion after every test has passed; nothing of the tests'
-// own is left to destroy by then, and what the statics still hold is reachable, not leaked.
-[[noreturn]] inline void EndTestProcess(int status)
+// The proof that the leak check at the end sees what the application's teardown forgets: with
+// QD_TEST_PLANT_TEARDOWN_LEAK set in the environment, an object parented to the application forgets a block of 300
+// bytes as it is destroyed, and the program must fail with LeakSanitizer's report of it.
+class TeardownLeakPlant : public QObject
 {
-    std::fflush(nullptr);
-    CheckLeaksNow();
-    std::_Exit(status);
+public:
+    using QObject::QObject;
+    ~TeardownLeakPlant() override
+    {
+        // Kept in a volatile for a moment, so that the compiler may not leave the allocation out.
+        char* volatile forgotten = new char[kBytes];
+        forgotten[0] = 1;
+        forgotten = nullptr;
+    }
+
+    static constexpr int kBytes = 300;
+};
+
+inline void PlantTeardownLeakWhenAsked(QCoreApplication& application)
+{
+    if (!qEnvironmentVariableIsEmpty("QD_TEST_PLANT_TEARDOWN_LEAK"))
+        new TeardownLeakPlant(&application);
 }

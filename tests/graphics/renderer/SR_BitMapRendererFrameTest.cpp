@@ -18,8 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
 
 using namespace DrawingTestSupport;
 
@@ -213,10 +219,42 @@ public:
     bool ComposesRowsApart() const override { return false; }
 };
 
+// A canvas that tells which threads composed its rows. The first thread to compose a row waits there until a second
+// one has composed one too, so that under any load the helpers take rows before the first thread has taken them all.
+class ThreadCountingCanvas : public SR_BitMapCanvasQImage
+{
+public:
+    void Compose(const SR_Options& options, int row, const SR_Sampling& sampling) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_guard);
+            m_threads.insert(std::this_thread::get_id());
+            m_anotherCame.notify_all();
+            // Bounded only so that a renderer that shades alone fails instead of hanging.
+            constexpr auto kLongerThanAnyHelperTakesToStart = std::chrono::seconds(60);
+            m_anotherCame.wait_for(lock, kLongerThanAnyHelperTakesToStart, [this] { return m_threads.size() > 1; });
+        }
+        SR_BitMapCanvasQImage::Compose(options, row, sampling);
+    }
+
+    std::size_t Threads() const
+    {
+        std::lock_guard<std::mutex> lock(m_guard);
+        return m_threads.size();
+    }
+
+private:
+    mutable std::mutex m_guard;
+    std::condition_variable m_anotherCame;
+    std::set<std::thread::id> m_threads;
+};
+
 // A large frame is shaded by several threads, each taking runs of rows; every pixel must come out as shaded row by
-// row (stencil, strokes spanning runs, exact transparency, edges without antialiasing, a mirrored layer).
+// row (stencil, strokes spanning runs, exact transparency, edges without antialiasing, a mirrored layer). The
+// renderer counts on four cores, so that the rows are shared on a machine of one core too.
 TEST_F(SoftwareRendererFrameTest, LargeFramesShadedOnSeveralThreadsMatchTheRowByRowFrame)
 {
+    const UT_Hook<std::function<int()>>::ScopedOverride fourCores(SR_BitMapRenderer::CoresHook(), [] { return 4; });
     struct Case
     {
         const char* name;
@@ -232,10 +270,11 @@ TEST_F(SoftwareRendererFrameTest, LargeFramesShadedOnSeveralThreadsMatchTheRowBy
     };
     constexpr int kZoom = 4;
     for (const Case& c : cases) {
-        SR_BitMapCanvasQImage threaded;
+        ThreadCountingCanvas threaded;
         RowByRowCanvas rowByRow;
         const uint64_t expected = Frame(rowByRow, kZoom, c.exactTransparency, c.antialiasEdges, c.mirrored);
         EXPECT_EQ(Frame(threaded, kZoom, c.exactTransparency, c.antialiasEdges, c.mirrored), expected) << c.name;
+        EXPECT_GT(threaded.Threads(), 1u) << c.name << ": no helper shaded a row";
         // Not two blank pictures compared.
         EXPECT_GT(DrawnShare(*threaded.GetImage()), 0.2) << c.name;
     }
