@@ -772,12 +772,32 @@ bool QDSApplication::fileOpen(PL_FileSpec const& file)
         if (!toOpen.IsValid())
             return false;
     }
-    if (!CloseWorkingDoc(false))
-        return false;
-    if (!InstallNewDocument(std::make_unique<QDSDocument>(this), &toOpen))
+    if (ReplaceWorkingDoc(toOpen) != OpenResult::kOpened)
         return false;
     m_recentFiles->Add(toOpen);
     return true;
+}
+
+QDSApplication::OpenResult QDSApplication::ReplaceWorkingDoc(PL_FileSpec const& file)
+{
+    QDS_ProjectLock lock;
+    if (!TakeLockBeforeClosing(file, lock) || !CloseWorkingDoc(false))
+        return OpenResult::kKept;
+    auto document = std::make_unique<QDSDocument>(this);
+    document->AdoptProjectLock(std::move(lock));
+    return InstallNewDocument(std::move(document), &file) ? OpenResult::kOpened : OpenResult::kFailed;
+}
+
+bool QDSApplication::TakeLockBeforeClosing(PL_FileSpec const& file, QDS_ProjectLock& lock)
+{
+    PL_FileSpec folder = file;
+    folder.Up();
+    // A missing project file is reported by the open; the open project's own folder is taken again as it closes.
+    if (!file.IsFile() || QDS_ProjectLock::IsHeldHere(folder) || lock.Take(folder) != QDS_ProjectLock::Result::kInUse)
+        return true;
+    UT_MessageBox(UT_MessageHandler::kError, UT_String(),
+                  QDS_ProjectLock::InUseMessage("IDS_QDT_PROJECT_IN_USE", folder));
+    return false;
 }
 
 PL_FileSpec QDSApplication::ProjectFileInFolder(PL_FileSpec const& folder)
@@ -845,12 +865,16 @@ void QDSApplication::OpenRecent(int index)
     PL_FileSpec const file = m_recentFiles->GetFileSpec(static_cast<std::size_t>(index));
     if (!file.IsValid() || file.TestAccess(false) != 0)
         return;
-    if (!CloseWorkingDoc(false))
-        return;
-    if (InstallNewDocument(std::make_unique<QDSDocument>(this), &file))
+    switch (ReplaceWorkingDoc(file)) {
+    case OpenResult::kOpened:
         m_recentFiles->Add(file);
-    else
+        break;
+    case OpenResult::kFailed:
         m_recentFiles->Remove(static_cast<std::size_t>(index));
+        break;
+    case OpenResult::kKept:
+        break;
+    }
 }
 
 void QDSApplication::SaveMainWindowState()

@@ -360,6 +360,19 @@ private:
     // The editor windows go before the environments they show.
     void TearDownViews();
     bool InstallNewDocument(std::unique_ptr<QDSDocument> document, PL_FileSpec const* file);
+    enum class OpenResult
+    {
+        kOpened,
+        // Nothing changed: the project is in use by another copy, or the open project was not let go.
+        kKept,
+        // The open project is gone, the new one did not open (the reason has been shown).
+        kFailed
+    };
+    // Opens the project file in place of the open project.
+    OpenResult ReplaceWorkingDoc(PL_FileSpec const& file);
+    // The lock of the project file's folder, taken before the open project is asked to close, so that a project in
+    // use by another copy is refused while the work open here is untouched. False (the user told) when it is in use.
+    bool TakeLockBeforeClosing(PL_FileSpec const& file, QDS_ProjectLock& lock);
     static bool IsBlockedByModalOrPopup();
     // The parts of a project's views around the editors: playback, pen, observers first; panels, floating tool bars
     // and the stored places after the editors stand. Their teardown mirrors them.

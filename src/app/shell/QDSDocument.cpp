@@ -231,7 +231,7 @@ void QDSDocument::InitDocument(PL_FileSpec const& file)
             throw std::runtime_error(kCannotOpen);
         }
         // Before anything is read: a second copy must not even start on a project the first may be saving.
-        if (m_lock.Take(m_projectFolder) == QDS_ProjectLock::Result::kInUse) {
+        if (!m_lock.IsHeld() && m_lock.Take(m_projectFolder) == QDS_ProjectLock::Result::kInUse) {
             UT_MessageBox(UT_MessageHandler::kError, UT_String(),
                           QDS_ProjectLock::InUseMessage("IDS_QDT_PROJECT_IN_USE", m_projectFolder));
             throw std::runtime_error(kCannotOpen);

@@ -32,6 +32,9 @@ public:
     // missing or does not load, or another running copy has the folder open (the user is told); nothing of the
     // project stays in memory then.
     void InitDocument(PL_FileSpec const& file);
+    // The lock of the project folder to open, taken already (before the project open until then was let go); the
+    // open of that folder keeps it rather than taking it anew.
+    void AdoptProjectLock(QDS_ProjectLock&& lock) { m_lock = std::move(lock); }
     void InitTemplateManager();
 
     CAnimationSetObj* GetAnimationSet() { return m_animationSet.get(); }

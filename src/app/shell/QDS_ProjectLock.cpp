@@ -38,12 +38,11 @@ bool IsSameFile(PL_FileSpec const& one, PL_FileSpec const& other)
 
 // A lock naming this very process that none of its documents holds: a document of this run lost it (its folder was
 // moved while open, say). Another copy's lock never names this process.
-bool LeftByThisProcess(PL_FileSpec const& file)
+bool LeftByThisProcess(PL_FileSpec const& folder)
 {
-    for (PL_LockFile const* held : HeldHere()) {
-        if (held->IsLocked() && IsSameFile(held->GetSpec(), file))
-            return false;
-    }
+    if (QDS_ProjectLock::IsHeldHere(folder))
+        return false;
+    PL_FileSpec const file = QDS_ProjectLock::LockFileOf(folder);
     pid_t owner = 0;
     std::string host;
     char name[256] = {};
@@ -87,6 +86,16 @@ bool QDS_ProjectLock::IsInUse(PL_FileSpec const& folder)
     return probe.Take(folder) == Result::kInUse;
 }
 
+bool QDS_ProjectLock::IsHeldHere(PL_FileSpec const& folder)
+{
+    PL_FileSpec const file = LockFileOf(folder);
+    for (PL_LockFile const* held : HeldHere()) {
+        if (held->IsLocked() && IsSameFile(held->GetSpec(), file))
+            return true;
+    }
+    return false;
+}
+
 UT_String QDS_ProjectLock::InUseMessage(char const* key, PL_FileSpec const& folder)
 {
     pid_t owner = 0;
@@ -102,7 +111,7 @@ QDS_ProjectLock::Result QDS_ProjectLock::Take(PL_FileSpec const& folder)
     Release();
     PL_FileSpec const file = LockFileOf(folder);
     auto lock = std::make_unique<PL_LockFile>();
-    if (lock->Lock(file) || (LeftByThisProcess(file) && file.Delete() == 0 && lock->Lock(file))) {
+    if (lock->Lock(file) || (LeftByThisProcess(folder) && file.Delete() == 0 && lock->Lock(file))) {
         m_lock = std::move(lock);
         HeldHere().insert(m_lock.get());
         return Result::kHeld;

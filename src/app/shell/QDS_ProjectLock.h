@@ -9,8 +9,8 @@ class PL_LockFile;
 
 // Keeps a project folder to one running copy of the program: two copies that both saved it would each write the
 // project file over the other's, and the work of the first would be lost. The lock is a hidden file inside the
-// folder (a folder copy leaves it behind), taken like the template library's catalogue locks: a lock left by a
-// copy of this computer that has ended is taken over.
+// folder (a folder copy leaves it behind), taken like the template library's catalogue locks: a lock whose owner is
+// no running copy of this computer any more, or that names nobody once it is old, is taken over.
 class QDS_ProjectLock
 {
 public:
@@ -31,6 +31,8 @@ public:
     static PL_FileSpec LockFileOf(PL_FileSpec const& folder);
     // Whether another running copy holds the folder; nothing is left behind by asking.
     static bool IsInUse(PL_FileSpec const& folder);
+    // Whether a document of this process holds the folder.
+    static bool IsHeldHere(PL_FileSpec const& folder);
     // The message of that key that the folder is held by another running copy, naming the folder and that copy.
     static UT_String InUseMessage(char const* key, PL_FileSpec const& folder);
 

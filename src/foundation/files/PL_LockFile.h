@@ -13,9 +13,13 @@ bool PL_ProcessIsGone(pid_t pid);
 // release. It keeps two running copies, or two users of a shared template
 // folder, from working on the same catalogue at once.
 //
-// The file is made atomically (it exists or it is ours) and holds the owner's
-// process id and host name; a lock left by a process of this host that is
-// gone is taken over. One object holds at most one lock.
+// The file is made atomically (it exists or it is ours) and names its owner:
+// process id, host, when the process started, the run of the system and the
+// program. A lock whose owner is no running copy of the program any more (the
+// process ended, the system was restarted, or the id now names another
+// process), or whose owner can't be read once it is too old to be still being
+// written, is stale and taken over. A lock of another host is kept: its owner
+// can't be judged from here. One object holds at most one lock.
 class PL_LockFile
 {
 public:
@@ -45,6 +49,8 @@ public:
 
     // Who holds the lock file at that path, as it names its owner; false when there is none or it names none.
     static bool GetOwner(PL_FileSpec const& spec, pid_t& pid, std::string& host);
+    // What a lock file taken by that process of this host holds.
+    static std::string OwnerText(pid_t pid);
 
 private:
     void Forget();

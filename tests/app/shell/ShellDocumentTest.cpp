@@ -149,6 +149,39 @@ TEST_F(ShellTest, AProjectInUseByAnotherInstanceIsNotOpenedUntilThatInstanceHasE
     EXPECT_FALSE(Exists(lockFile));
 }
 
+// By File > Open and by the recent files alike: the open project is not asked to close, so its unsaved work stays,
+// and the recent entry of a project that is only in use stays too.
+TEST_F(ShellTest, AProjectInUseByAnotherInstanceIsRefusedBeforeTheOpenProjectIsAskedToClose)
+{
+    PL_FileSpec const folder = SaveSampleProject(StartWithNewProject());
+    ASSERT_TRUE(m_application->fileOpen(folder));
+    ASSERT_TRUE(m_application->CloseWorkingDoc(false));
+    LockHolder other(QDS_ProjectLock::LockFileOf(folder));
+    ASSERT_TRUE(other.Holds());
+    for (bool const recent : {false, true}) {
+        SCOPED_TRACE(recent ? "recent file" : "File > Open");
+        m_application->OnFileNewIndirect();
+        QDSDocument* untitled = m_application->GetWorkingDoc();
+        ASSERT_NE(untitled, nullptr);
+        Modify(*untitled);
+        m_messages.Clear();
+        m_messages.QueueSaveAnswers({UT_MessageHandler::kDiscardChanges});
+        if (recent)
+            m_application->OpenRecent(0);
+        else
+            EXPECT_FALSE(m_application->fileOpen(folder));
+        EXPECT_TRUE(m_messages.GetSaveQuestions().empty());
+        ASSERT_EQ(m_messages.GetMessages().size(), 1u);
+        EXPECT_TRUE(m_messages.Shown(UT_String("is in use by another instance")));
+        EXPECT_EQ(m_application->GetWorkingDoc(), untitled);
+        EXPECT_TRUE(untitled->IsDocumentDirty());
+        EXPECT_EQ(m_application->GetRecentFileList()->GetFileSpec(0), Child(folder, "Film.qdp"));
+        m_messages.QueueSaveAnswers({UT_MessageHandler::kDiscardChanges});
+        ASSERT_TRUE(m_application->CloseWorkingDoc(false));
+    }
+    EXPECT_FALSE(HeldByUs(folder));
+}
+
 TEST_F(ShellTest, SaveAsMovesTheLockAndNeverSavesOverAProjectInUseByAnotherInstance)
 {
     QDSDocument& document = StartWithNewProject();

@@ -1,57 +1,73 @@
 #pragma once
 
 #include "foundation/files/PL_FileSpec.h"
+#include "foundation/files/PL_LockFile.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
-
-// Another live process of this computer holding a lock file as a running copy of the program does: the file names
-// the process and the host, and stays when the process ends (as a crashed copy leaves it). The file appears whole
-// (written aside and moved in), so a test waits for it to exist and never for a time.
+// Another live process of this computer holding a lock file as another running copy of the program does: a copy of
+// this test program, whose lock file names it as a lock it took names it, and stays when the process ends (as a
+// crashed copy leaves it). The file appears whole (written aside and moved in) before the constructor returns.
 class LockHolder
 {
 public:
-    explicit LockHolder(PL_FileSpec const& lockFile) : m_path(lockFile.GetFilePath().ToQString())
+    explicit LockHolder(PL_FileSpec const& lockFile)
     {
-        m_process.start(QStringLiteral("sh"),
-                        {QStringLiteral("-c"),
-                         QStringLiteral("echo $$ > \"$1.part\" && hostname >> \"$1.part\" && mv \"$1.part\" \"$1\" "
-                                        "&& exec sleep 600"),
-                         QStringLiteral("sh"), m_path});
+        int ends[2];
+        if (pipe(ends) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            // The copy only waits, for this process to end it (or to end itself, which closes the pipe).
+            close(ends[1]);
+            char byte = 0;
+            while (read(ends[0], &byte, 1) < 0) {
+            }
+            _exit(0);
+        }
+        close(ends[0]);
+        m_pipe = ends[1];
+        if (m_pid < 0)
+            return;
+        std::string const path = lockFile.GetUTF8Path();
+        std::string const part = path + ".part";
+        std::FILE* file = std::fopen(part.c_str(), "w");
+        if (file == nullptr)
+            return;
+        std::string const owner = PL_LockFile::OwnerText(m_pid);
+        bool const written = std::fwrite(owner.data(), 1, owner.size(), file) == owner.size();
+        m_holds = std::fclose(file) == 0 && written && std::rename(part.c_str(), path.c_str()) == 0;
     }
-    ~LockHolder() { End(); }
+    ~LockHolder()
+    {
+        End();
+        if (m_pipe >= 0)
+            close(m_pipe);
+    }
     LockHolder(LockHolder const&) = delete;
     LockHolder& operator=(LockHolder const&) = delete;
 
-    // Whether the process started and its lock file is in place; it waits as long as the machine needs.
-    bool Holds()
-    {
-        if (!m_process.waitForStarted(-1))
-            return false;
-        auto const patience = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!QFile::exists(m_path)) {
-            // Waiting for the process to end notices an end that no event loop reports (a file it cannot write).
-            if (m_process.waitForFinished(5) || m_process.state() == QProcess::NotRunning ||
-                std::chrono::steady_clock::now() > patience)
-                return false;
-        }
-        return true;
-    }
-    qint64 ProcessId() const { return m_process.processId(); }
+    // Whether the process runs and its lock file is in place.
+    bool Holds() const { return m_holds && m_pid > 0; }
+    pid_t ProcessId() const { return m_pid; }
     // The process ends at once, leaving its lock file.
     void End()
     {
-        if (m_process.state() == QProcess::NotRunning)
+        if (m_pid <= 0)
             return;
-        m_process.kill();
-        m_process.waitForFinished(-1);
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = 0;
     }
 
 private:
-    QString m_path;
-    QProcess m_process;
+    pid_t m_pid = -1;
+    int m_pipe = -1;
+    bool m_holds = false;
 };
