@@ -4,6 +4,7 @@
 #include "foundation/strings/UT_String.h"
 #include "graphics/platform/PL_DeviceContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,8 @@ constexpr std::uint32_t kShadow = 0x808080;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRangeBar = 0xE6EEF2;
 constexpr int kDiamondReach = 12;
+// Wider than any label the ruler writes ("10000.000" and its margin).
+constexpr int kLabelReach = 80;
 
 struct Division
 {
@@ -129,7 +132,10 @@ void SE_Ruler::DrawLabels(PL_DeviceContext& ctx, UT_Rect const& clip, UT_Size co
     float spacing = 0, value = 0;
     long major = 0;
     CalcRulerDivision(spacing, value, major);
-    int const first = spacing != 0 ? static_cast<int>(clip.Left() / spacing) : 0;
+    // A label that starts left of the area to repaint runs on into it: it is written again whole, or the repainted
+    // background would cut it off where the area begins.
+    int const first =
+        spacing != 0 ? std::max(0, static_cast<int>((clip.Left() - SE_RulerDetail::kLabelReach) / spacing)) : 0;
     int const last = spacing != 0 ? static_cast<int>(clip.Right() / spacing) : 0;
     for (int i = first; i <= last; ++i) {
         float const x = i * spacing;
