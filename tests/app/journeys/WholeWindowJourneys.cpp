@@ -32,6 +32,25 @@ QRect AreaUnder(QWidget const* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+// Waits until the window manager has framed the window, the program knows the frame as the X server has it, and
+// the frame lies whole in the screen's area. The program learns a new window's frame in steps: for a moment it may
+// know the frame's size but not yet where the manager put it, and believe the frame at the window's own place, a
+// title bar's height below where the server has it (a dialog flush with the screen's edges then seems to reach past
+// them); a frame read then says nothing of where the window is.
+::testing::AssertionResult FramedWholeSoon(QWidget* window)
+{
+    QRect frame;
+    if (JourneyApp::Settle([&] {
+            frame = window_manager_support::FrameFromTheServer(window->winId());
+            return window_manager_support::IsFramedAsBelieved(window) && AreaUnder(window).contains(frame);
+        }))
+        return ::testing::AssertionSuccess();
+    using window_manager_support::Describe;
+    return ::testing::AssertionFailure() << Describe(frame) << " is not inside " << Describe(AreaUnder(window))
+                                         << "; the window " << Describe(window->geometry())
+                                         << ", its frame as the program believes " << Describe(window->frameGeometry());
+}
+
 // A second of a tone made by sox under the name; false when sox is missing.
 bool MakeTone(JourneyApp& app, char const* name, PL_FileSpec& file)
 {
@@ -63,8 +82,7 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     bool answered = false;
     app.AnswerDialog([&](QWidget* dialog) {
         answered = true;
-        EXPECT_TRUE(AreaUnder(dialog).contains(dialog->frameGeometry()))
-            << Describe(dialog->frameGeometry()) << " is not inside " << Describe(AreaUnder(dialog));
+        EXPECT_TRUE(FramedWholeSoon(dialog));
         auto* value = dialog->findChild<QLabel*>(QStringLiteral("volumeValue"));
         auto* slider = dialog->findChild<QSlider*>(QStringLiteral("soundVolume"));
         ASSERT_TRUE(value && slider) << "the volume shows no value";
@@ -97,14 +115,60 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     ASSERT_TRUE(JourneyApp::Settle([&] { return tree->isVisible(); })) << "the browser did not show";
     QWidget* browser = tree->window();
     // Once framed, and placed as the program means it to be, as the server has it.
-    QRect frame;
-    EXPECT_TRUE(JourneyApp::Settle([&] {
-        frame = FrameFromTheServer(browser->winId());
-        return IsFramedAsBelieved(browser) && AreaUnder(browser).contains(frame);
-    })) << Describe(frame)
-        << " is not inside " << Describe(AreaUnder(browser)) << "; the window " << Describe(browser->geometry())
-        << ", its least size " << browser->minimumWidth() << "x" << browser->minimumHeight() << ", state "
+    EXPECT_TRUE(FramedWholeSoon(browser))
+        << "its least size " << browser->minimumWidth() << "x" << browser->minimumHeight() << ", state "
         << static_cast<int>(browser->windowState());
+}
+
+// A dialog opens centred over the main window; over a window in the screen's lower right corner it would reach past
+// the corner, and it is drawn back flush with the screen's edges before the window manager has framed it. Framed, it
+// is whole on the screen, its frame's border and handle included.
+TEST_F(Journey, TheSoundLevelEditorOverAWindowInTheScreensCornerOpensWholeOnEveryScreen)
+{
+    using namespace whole_window_journey;
+    using namespace window_manager_support;
+    PL_FileSpec wav;
+    if (!MakeTone(app, "tone.wav", wav))
+        GTEST_SKIP() << "sox makes the sound";
+    WindowManager const manager;
+    ASSERT_TRUE(manager.Running()) << "no window manager (openbox, installed by scripts/setup) runs on the display: "
+                                   << manager.WhyNotRunning();
+    app.Start();
+    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    ASSERT_NE(grid, nullptr);
+    int const column = exposure_sheet_support::AddSoundColumnWithFile(app, grid, wav);
+    ASSERT_GE(column, 0);
+
+    // The user makes the main window small and puts it in the screen's lower right corner.
+    QWidget* window = app.MainWindow();
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    QRect const area = AreaUnder(window);
+    constexpr int kSmallWidth = 600;
+    constexpr int kSmallHeight = 400;
+    QRect corner(QPoint(), QSize(kSmallWidth, kSmallHeight));
+    corner.moveBottomRight(area.bottomRight());
+    window->setGeometry(corner);
+    QRect frame;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        frame = FrameFromTheServer(window->winId());
+        return IsFramedAsBelieved(window) && frame.center().x() > area.center().x() &&
+               frame.center().y() > area.center().y();
+    })) << "the main window is not in the corner: "
+        << Describe(frame);
+
+    bool answered = false;
+    app.AnswerDialog([&](QWidget* dialog) {
+        answered = true;
+        // Centred over the window it would reach past the screen's bottom.
+        ASSERT_GT(dialog->height() / 2, area.bottom() - window->frameGeometry().center().y());
+        EXPECT_TRUE(FramedWholeSoon(dialog));
+        EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
+    });
+    ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Edit Sound Element")))
+        << "no Edit Sound Element item";
+    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
+    EXPECT_TRUE(answered) << "the sound level editor did not open";
 }
 
 TEST_F(Journey, SoundCellsKeepTheExtensionOfALongName)
