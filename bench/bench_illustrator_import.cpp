@@ -115,6 +115,30 @@ void BM_LongNumberToken(benchmark::State& state)
 }
 BENCHMARK(BM_LongNumberToken)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One filled path of 20,000 to 200,000 points imported into a cell (the path cut at the most points a path holds,
+// with its report): the time must grow with the points, no faster. Each size's file is written once.
+void BM_LongPathImport(benchmark::State& state)
+{
+    int const points = static_cast<int>(state.range(0));
+    QTemporaryDir const folder;
+    std::string const path = folder.filePath("long.ai").toStdString();
+    std::ofstream(path, std::ios::binary) << IM_AiFixtureWriter::LongPath(points);
+    bench_support::OneDrawingProject project(new GR_VectorDrawingObj());
+    std::vector<PL_FileSpec> const files = {PL_FileSpec(path.c_str())};
+    UT_CollectingMessageHandler messages;
+    UT_MsgHandlerSetter const setter(&messages);
+    for (auto _ : state) {
+        IM_IllustratorAi importer(AS_GlobalCellIteratorObservable, files, &project.Project(), nullptr);
+        if (importer.Import(true, nullptr) != 1)
+            state.SkipWithError("the file was not imported");
+        state.PauseTiming();
+        project.Project().GetUndoRedoManager()->Undo();
+        state.ResumeTiming();
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_LongPathImport)->Arg(20000)->Arg(65535)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void RunGhostscript(benchmark::State& state, const std::string& file)
 {
     for (auto _ : state) {
@@ -153,5 +177,8 @@ int main(int argc, char** argv)
         double const gs = times.TimeOf("BM_GhostscriptFull/real_time") - times.TimeOf("BM_GhostscriptEmpty/real_time");
         PrintRatio("5,000 paths parsed", times.TimeOf("BM_ParseOnly/real_time"), "Ghostscript (less its start)", gs);
         PrintRatio("5,000 paths imported", times.TimeOf("BM_FullImport/real_time"), "Ghostscript (less its start)", gs);
+        // Linear growth: ten times the points in about ten times the time, a ratio near 1.
+        PrintRatio("a path of 200,000 points imported", times.TimeOf("BM_LongPathImport/200000/real_time"),
+                   "ten times one of 20,000", 10 * times.TimeOf("BM_LongPathImport/20000/real_time"));
     });
 }

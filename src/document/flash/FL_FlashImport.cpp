@@ -10,6 +10,7 @@
 #include "document/scene/CAnimationSetObj.h"
 #include "document/scene/CDopeSheetObj.h"
 #include "document/swfmodel/flaCharacterInfoIterator.h"
+#include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
 #include "document/swfmodel/flaUnsupported.h"
 #include "foundation/commands/UT_ComplexCommand.h"
@@ -77,6 +78,10 @@ char const* UnsupportedKey(flaUnsupported::UnsupportedElement element)
         return "IDS_FL_FONT3_UNSUP";
     case flaUnsupported::UnsupportedPlacement3:
         return "IDS_FL_PLACEMENT3_UNSUP";
+    case flaUnsupported::UnsupportedGradientMode:
+        return "IDS_FL_GRADIENT_MODE_UNSUP";
+    case flaUnsupported::UnsupportedPlacedBitmap:
+        return "IDS_FL_PLACED_BITMAP_UNSUP";
     }
     return nullptr;
 }
@@ -163,6 +168,16 @@ void NoteLeftOutSprites(flaMovie& movie)
             movie.AddToUnsupportedList(flaUnsupported::UnsupportedDeepSprite);
             return;
         }
+    }
+}
+
+// Shapes expanded for the drawings that held gradients of modes the drawings do not have: the report names them.
+void NoteGradientModesDrawnPlain(flaMovie& movie)
+{
+    for (std::size_t index = 0; index < movie.GetCharacterCount(); ++index) {
+        auto const* const shape = dynamic_cast<flaGeometry const*>(movie.GetCharacterAt(index));
+        if (shape && shape->DrewGradientModesPlain())
+            movie.AddToUnsupportedList(flaUnsupported::UnsupportedGradientMode);
     }
 }
 
@@ -282,6 +297,7 @@ bool FL_FlashImport::BuildLevels(flaMovie& movie, std::vector<DopeSheetLevelId>&
         colourImporter.FinalizeImport(palettes, colours);
         drawings->GetCreatedLevels(levels);
         sounds->GetCreatedLevels(levels);
+        FL_FlashImportDetail::NoteGradientModesDrawnPlain(movie);
         bool const levelsRefused = drawings->GetLevelCount() < drawings->GetNeededLevelCount();
         bool const nothing = levels.empty() && palettes.empty() && colours.empty();
         message = nothing ? FL_FlashImportDetail::NothingImportedReport(movie, levelsRefused)

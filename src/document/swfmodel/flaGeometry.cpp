@@ -20,6 +20,12 @@ constexpr int kDefineShape3Code = 32;
 // An edge's 4-bit field holds its bit count less 2: at most 17 signed bits, 65535 twips.
 constexpr std::int64_t kMaxEdgeDelta = 65535;
 
+// Fill style types of gradients, and the part of a gradient's mode byte that counts its stops.
+constexpr std::uint8_t kLinearGradientType = 0x10;
+constexpr std::uint8_t kRadialGradientType = 0x12;
+constexpr std::uint8_t kFocalGradientType = 0x13;
+constexpr std::uint8_t kStopCountMask = 0x0F;
+
 enum StyleChangeFlag : std::uint32_t
 {
     kMoveTo = 0x01,
@@ -391,16 +397,23 @@ void flaSubGeometry::ParseShapeStyle(bool alpha, flaRead& reader, std::int32_t c
     for (std::size_t fills = count(); fills > 0 && !reader.Failed(); --fills) {
         std::uint8_t const type = reader.GetByte();
         flaMatrix matrix;
-        if (type == 0x10 || type == 0x12) {
+        if (type == kLinearGradientType || type == kRadialGradientType || type == kFocalGradientType) {
             matrix.ReadFromFile(reader);
+            // The stops are counted in the low four bits; the spread and interpolation modes stand above them.
+            std::uint8_t const modes = reader.GetByte();
             flaGradientSteps steps;
-            for (std::size_t stops = reader.GetByte(); stops > 0; --stops) {
+            for (std::size_t stops = modes & kStopCountMask; stops > 0; --stops) {
                 std::uint8_t const ratio = reader.GetByte();
                 steps.AddStep(ratio, colour()); // stops past the eighth are read and dropped
             }
-            m_fills.Add(std::make_unique<flaColor>(characterId, NextFillIndex(), 0,
-                                                   type == 0x10 ? flaColor::kLinearGradient : flaColor::kRadialGradient,
-                                                   steps, matrix));
+            // A focal gradient is drawn as the radial one it widens: its focal point is read and left.
+            if (type == kFocalGradientType)
+                reader.GetWord();
+            if ((modes & ~kStopCountMask) != 0)
+                m_owner->NoteGradientModesDrawnPlain();
+            m_fills.Add(std::make_unique<flaColor>(
+                characterId, NextFillIndex(), 0,
+                type == kLinearGradientType ? flaColor::kLinearGradient : flaColor::kRadialGradient, steps, matrix));
         } else if (type & 0x41) {
             std::int32_t const bitmapId = m_owner->BoundBitmapId(reader.GetWord());
             matrix.ReadFromFile(reader);
@@ -556,6 +569,7 @@ void flaGeometry::BuildBloated()
         return;
     DestroyBloated();
     m_box = flaBoundingBox();
+    m_gradientModesDrawnPlain = false;
     flaRead& reader = *m_storedTag;
     reader.Rewind();
     SRECT bounds;

@@ -60,6 +60,11 @@ public:
     // Every bitmap the fills of the stored tag name, each once, in increasing order (expands and drops the parts).
     std::vector<std::int32_t> ReadBitmapIds();
 
+    // Whether the last expansion met gradients whose spread or interpolation mode is not the plain one (padded
+    // ends, colours mixed as stored): they are drawn as plain gradients, which the import report tells.
+    bool DrewGradientModesPlain() const { return m_gradientModesDrawnPlain; }
+    void NoteGradientModesDrawnPlain() { m_gradientModesDrawnPlain = true; }
+
     // Expands the stored tag into parts (again from its start, dropping earlier parts), then applies the
     // transformation when one is set. Records are read while the tag holds them: a cut tag keeps what was read.
     void BuildBloated();
@@ -82,4 +87,5 @@ private:
     bool m_hasTransformation = false;
     std::map<std::int32_t, std::int32_t> m_bitmapIds;
     std::int32_t m_keyId;
+    bool m_gradientModesDrawnPlain = false;
 };

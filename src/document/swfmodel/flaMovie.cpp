@@ -6,6 +6,7 @@
 #include "document/swfmodel/flaBitsJpeg.h"
 #include "document/swfmodel/flaBitsJpeg2.h"
 #include "document/swfmodel/flaBitsJpeg3.h"
+#include "document/swfmodel/flaCharacterInfoIterator.h"
 #include "document/swfmodel/flaCharacterMatrices.h"
 #include "document/swfmodel/flaDump.h"
 #include "document/swfmodel/flaGeometry.h"
@@ -77,7 +78,46 @@ enum TagCode
     kDefineFont3 = 75,
     kDefineShape4 = 83,
     kDefineMorphShape2 = 84,
+    kDefineBitsJPEG4 = 90,
 };
+
+// The tags that define a character a placement may name, its id first in the body.
+bool DefinesCharacter(int code)
+{
+    switch (code) {
+    case kDefineShape:
+    case kDefineShape2:
+    case kDefineShape3:
+    case kDefineShape4:
+    case kDefineSprite:
+    case kDefineText:
+    case kDefineText2:
+    case kDefineButton:
+    case kDefineButton2:
+    case kDefineEditText:
+    case kDefineMorphShape:
+    case kDefineMorphShape2:
+    case kDefineVideoStream:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DefinesBitmap(int code)
+{
+    switch (code) {
+    case kDefineBits:
+    case kDefineBitsJPEG2:
+    case kDefineBitsJPEG3:
+    case kDefineBitsJPEG4:
+    case kDefineBitsLossless:
+    case kDefineBitsLossless2:
+        return true;
+    default:
+        return false;
+    }
+}
 
 flaMatrix MovieTranslation(double x, double y)
 {
@@ -399,8 +439,70 @@ int flaMovie::ReadMovie(flaRead& reader, Progress* progress)
     return 1;
 }
 
+void flaMovie::IndexDefinitions(flaRead& reader)
+{
+    flaRead::Detour const back(reader, reader.GetPosition());
+    for (;;) {
+        int const code = reader.GetTag();
+        if (code == kEnd || reader.Failed())
+            break;
+        std::size_t const start = reader.GetTagStart();
+        std::size_t const end = reader.GetTagEnd();
+        bool const bitmap = DefinesBitmap(code);
+        std::int32_t const id = bitmap || DefinesCharacter(code) ? reader.GetWord() : -1;
+        if (id >= 0 && !reader.Failed()) {
+            m_definitions.ids.insert(id);
+            if (bitmap) {
+                m_definitions.bitmaps.insert(id);
+            } else {
+                m_definitions.idAt.emplace(start, id);
+                m_definitions.unread.emplace(id, start);
+            }
+        }
+        reader.ClearFailure();
+        reader.SetPosition(end);
+    }
+}
+
+bool flaMovie::TakeTurnOf(std::size_t tagStart)
+{
+    if (m_definitions.readAhead.contains(tagStart))
+        return false;
+    if (auto const defined = m_definitions.idAt.find(tagStart); defined != m_definitions.idAt.end())
+        m_definitions.unread.erase({defined->second, tagStart});
+    return true;
+}
+
+bool flaMovie::ReadDefinitionAhead(std::int32_t id, flaRead& reader)
+{
+    auto const next = m_definitions.unread.lower_bound({id, 0});
+    if (next == m_definitions.unread.end() || next->first != id ||
+        m_definitions.depth >= flaCharacterInfoIterator::kMaxDepth)
+        return false;
+    std::size_t const start = next->second;
+    m_definitions.unread.erase(next);
+    m_definitions.readAhead.insert(start);
+    ++m_definitions.depth;
+    {
+        flaRead::Detour const detour(reader, start);
+        HandleTag(reader.GetTag(), reader);
+        NoteRecordDamage(reader);
+    }
+    --m_definitions.depth;
+    return true;
+}
+
+flaCharacter* flaMovie::CharacterToPlace(std::int32_t id, flaRead& reader)
+{
+    flaCharacter* const character = GetCharacter(id);
+    if (character || !GetRootMovie().ReadDefinitionAhead(id, reader))
+        return character;
+    return GetCharacter(id);
+}
+
 void flaMovie::ParseTags(flaRead& reader, Progress* progress)
 {
+    IndexDefinitions(reader);
     for (;;) {
         if (progress) {
             float const fraction =
@@ -413,7 +515,8 @@ void flaMovie::ParseTags(flaRead& reader, Progress* progress)
         if (code == kEnd || reader.Failed())
             break;
         std::size_t const end = reader.GetTagEnd();
-        HandleTag(code, reader);
+        if (TakeTurnOf(reader.GetTagStart()))
+            HandleTag(code, reader);
         NoteRecordDamage(reader);
         reader.ClearFailure();
         reader.SetPosition(end);
@@ -435,7 +538,14 @@ bool flaMovie::IsUnconvertedCharacter(int id) const
 
 void flaMovie::PlaceUndefined(int id)
 {
-    if (!IsUnconvertedCharacter(id))
+    if (IsUnconvertedCharacter(id))
+        return;
+    Definitions const& definitions = GetRootMovie().m_definitions;
+    if (definitions.bitmaps.contains(id))
+        AddToUnsupportedList(flaUnsupported::UnsupportedPlacedBitmap);
+    else if (definitions.ids.contains(id))
+        AddToUnsupportedList(flaUnsupported::UnsupportedDeepSprite);
+    else
         GetUnsupported().AddDamage(flaUnsupported::DamageUndefinedCharacter);
 }
 
@@ -713,7 +823,7 @@ void flaMovie::PlaceObject(flaRead& reader)
         transform.ReadFromFile(reader, false);
     if (reader.Failed())
         return;
-    flaCharacter* const character = GetCharacter(id);
+    flaCharacter* const character = CharacterToPlace(id, reader);
     if (!character) {
         PlaceUndefined(id);
         return;
@@ -759,7 +869,7 @@ void flaMovie::PlaceObject2(flaRead& reader)
             update(*placement);
         return;
     }
-    flaCharacter* const character = GetCharacter(id);
+    flaCharacter* const character = CharacterToPlace(id, reader);
     if (!character) {
         PlaceUndefined(id);
         return;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,8 @@ public:
     // Every export font as DefineFont2, in the faces' order.
     void DumpAllFonts(flaDump& writer) const;
 
+    // The movie whose tags define the characters: this one, or the one a sprite belongs to.
+    virtual flaMovie& GetRootMovie() { return *this; }
     // Where reports go; a sprite reports into its movie's list.
     virtual flaUnsupported& GetUnsupported() { return m_unsupported; }
     // Whether the id is one of a character that import does not convert (a button, a morph shape, a text field, a
@@ -220,6 +223,29 @@ private:
     // The frame the tags being read belong to, made when the header counted fewer (up to the format's 65535).
     flaFrame* CurrentFrame();
 
+    // Where the movie's tags define each character id, gathered before the tags are read: a placement of a
+    // character whose definition stands further on (a sprite placing a sprite or a text defined after it, which
+    // players resolve when the sprite is placed) reads that definition there and then, and its own turn in the tag
+    // loop passes it by.
+    struct Definitions
+    {
+        std::set<std::pair<std::int32_t, std::size_t>> unread; // id and tag start of each definition not yet read
+        std::unordered_map<std::size_t, std::int32_t> idAt;    // tag start to id, of every character definition
+        std::unordered_set<std::int32_t> ids;                  // every id a tag defines, bitmaps included
+        std::unordered_set<std::int32_t> bitmaps;              // the ids bitmap tags define
+        std::unordered_set<std::size_t> readAhead;             // tag starts read before their turn
+        std::size_t depth = 0;                                 // definitions being read ahead, one inside another
+    };
+    void IndexDefinitions(flaRead& reader);
+    // Whether the tag loop handles the tag that starts there: not when it was read ahead.
+    bool TakeTurnOf(std::size_t tagStart);
+    // Reads the first definition of the id not yet read, where it stands; false when none is left (or definitions
+    // read ahead nest deeper than any walk of the frames descends).
+    bool ReadDefinitionAhead(std::int32_t id, flaRead& reader);
+    // The character a placement names, its definition read ahead when it stands further on; null when none is to
+    // be had.
+    flaCharacter* CharacterToPlace(std::int32_t id, flaRead& reader);
+
     void ParseTags(flaRead& reader, Progress* progress);
     void HandleTag(int code, flaRead& reader);
     void ShowFrame();
@@ -227,7 +253,8 @@ private:
     void PlaceObject2(flaRead& reader);
     // Lists the element and keeps the id its tag defines.
     void DefineUnconverted(flaRead& reader, flaUnsupported::UnsupportedElement element);
-    // A placement of an id that nothing defined is damage; one of an unconverted character is not.
+    // A placement of an id that nothing in the file defines is damage; one of an unconverted character is not, and
+    // one of a bitmap or of a sprite inside itself is reported as not imported.
     void PlaceUndefined(int id);
     void StartSound(flaRead& reader);
     void StreamBlock(flaRead& reader);
@@ -265,4 +292,5 @@ private:
     bool m_hasJpegTables = false;
     ReadFailure m_readFailure = ReadFailure::None;
     std::set<std::int32_t> m_unconverted;
+    Definitions m_definitions;
 };

@@ -207,6 +207,29 @@ flaRead::ContainerScope::~ContainerScope()
     m_reader.m_tagEnd = m_savedTagEnd;
 }
 
+flaRead::Detour::Detour(flaRead& reader, std::size_t position)
+    : m_reader(reader), m_position(reader.m_position), m_tagStart(reader.m_tagStart), m_tagEnd(reader.m_tagEnd),
+      m_tagLength(reader.m_tagLength), m_containerEnd(reader.m_containerEnd), m_bitsLeft(reader.m_bitsLeft),
+      m_bitBuffer(reader.m_bitBuffer), m_failed(reader.m_failed)
+{
+    reader.m_containerEnd = reader.m_data.size();
+    reader.m_tagEnd = reader.m_data.size();
+    reader.m_failed = false;
+    reader.SetPosition(position);
+}
+
+flaRead::Detour::~Detour()
+{
+    m_reader.m_position = m_position;
+    m_reader.m_tagStart = m_tagStart;
+    m_reader.m_tagEnd = m_tagEnd;
+    m_reader.m_tagLength = m_tagLength;
+    m_reader.m_containerEnd = m_containerEnd;
+    m_reader.m_bitsLeft = m_bitsLeft;
+    m_reader.m_bitBuffer = m_bitBuffer;
+    m_reader.m_failed = m_failed;
+}
+
 flaRead::flaRead(FileImage&& image)
     : m_tagEnd(image.bytes.size()), m_data(std::move(image.bytes)), m_containerEnd(m_data.size()),
       m_bodyCutShort(image.cutShort), m_inflationPeak(image.inflationPeak)

@@ -76,6 +76,29 @@ public:
         std::size_t m_savedTagEnd;
     };
 
+    // Reads elsewhere in the data for the scope's lifetime (a definition that stands further on than a placement of
+    // it): from the position, outside any container, the failure cleared; then everything stands as before, but
+    // for a cut tag met there, which the reader keeps telling (IsCutShort).
+    class Detour
+    {
+    public:
+        Detour(flaRead& reader, std::size_t position);
+        ~Detour();
+        Detour(Detour const&) = delete;
+        Detour& operator=(Detour const&) = delete;
+
+    private:
+        flaRead& m_reader;
+        std::size_t m_position;
+        std::size_t m_tagStart;
+        std::size_t m_tagEnd;
+        std::size_t m_tagLength;
+        std::size_t m_containerEnd;
+        int m_bitsLeft;
+        std::uint32_t m_bitBuffer;
+        bool m_failed;
+    };
+
     // A whole SWF file from a stream, inflated when compressed (first byte "C"). Throws dekompressError (or
     // tooLargeError, pastDeclaredLengthError). A body that inflates part of the way and then ends or breaks gives what
     // it inflated to, and the reader tells it (IsCutShort).

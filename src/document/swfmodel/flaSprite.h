@@ -35,6 +35,7 @@ public:
     flaUnsupported& GetUnsupported() override { return m_parent->GetUnsupported(); }
     bool IsUnconvertedCharacter(int id) const override { return m_parent->IsUnconvertedCharacter(id); }
     int PreProsessStaticCharacters() override { return 0; }
+    flaMovie& GetRootMovie() override { return m_parent->GetRootMovie(); }
 
     // The frame count the tag gave.
     int GetDeclaredFrameCount() const { return m_frameCount; }

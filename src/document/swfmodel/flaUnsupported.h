@@ -9,17 +9,19 @@ class flaUnsupported
 public:
     enum UnsupportedElement
     {
-        UnsupportedFont = 0,        // DefineEditText
-        UnsupportedShape = 1,       // DefineMorphShape
-        UnsupportedAction = 2,      // DoAction, in the movie or a sprite
-        UnsupportedButton = 3,      // the button tags
-        UnsupportedMask = 4,        // a placement with a clip depth
-        UnsupportedLossless = 5,    // DefineBitsLossless(2)
-        UnsupportedVideo = 6,       // DefineVideoStream, VideoFrame
-        UnsupportedDeepSprite = 7,  // sprites placed inside more sprites than the display walk descends
-        UnsupportedShape4 = 8,      // DefineShape4
-        UnsupportedFont3 = 9,       // DefineFont3
-        UnsupportedPlacement3 = 10, // PlaceObject3
+        UnsupportedFont = 0,          // DefineEditText
+        UnsupportedShape = 1,         // DefineMorphShape
+        UnsupportedAction = 2,        // DoAction, in the movie or a sprite
+        UnsupportedButton = 3,        // the button tags
+        UnsupportedMask = 4,          // a placement with a clip depth
+        UnsupportedLossless = 5,      // DefineBitsLossless(2)
+        UnsupportedVideo = 6,         // DefineVideoStream, VideoFrame
+        UnsupportedDeepSprite = 7,    // sprites placed inside more sprites than the display walk descends
+        UnsupportedShape4 = 8,        // DefineShape4
+        UnsupportedFont3 = 9,         // DefineFont3
+        UnsupportedPlacement3 = 10,   // PlaceObject3
+        UnsupportedGradientMode = 11, // gradients that reflect, repeat or mix their colours in linear light
+        UnsupportedPlacedBitmap = 12, // a bitmap placed by itself, not as a shape's fill
     };
     using Elements = std::vector<UnsupportedElement>;
 

@@ -30,7 +30,9 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -221,6 +223,45 @@ TEST_F(FlashImportPictureTest, GradientsWithEqualOrUnorderedStopsAreDrawn)
         EXPECT_TRUE(Warnings().empty());
         ExpectPicture(c.expected, c.name);
         std::unique_ptr<UT_Command> redo(undo->Execute());
+    }
+}
+
+// Movies of Flash tools write gradients whose stop count byte carries the spread mode (bits 6-7) and the
+// interpolation mode (bits 4-5) above the count: each comes in drawn as the same gradient with the bits clear, and
+// the report says the modes were drawn as plain gradients.
+TEST_F(FlashImportPictureTest, GradientsWithSpreadAndInterpolationModesLookAsWithoutThem)
+{
+    flaRGBA const red(230, 20, 20, 255);
+    flaRGBA const blue(20, 20, 230, 255);
+    flaGradientSteps const steps = Steps({{0, red}, {255, blue}});
+    // The count byte and the first stop as our writer puts them: found once in the shape.
+    SwfTest::Bytes const stops = {2, 0, red.r, red.g, red.b, red.a};
+    for (auto const& [type, modes] : {std::pair{flaColor::kLinearGradient, std::uint8_t{0x12}},
+                                      std::pair{flaColor::kLinearGradient, std::uint8_t{0x52}},
+                                      std::pair{flaColor::kRadialGradient, std::uint8_t{0x92}}}) {
+        SCOPED_TRACE(int(modes));
+        ImportMovieSupport::Movie movie(1);
+        movie.Place(0, AddGradientFrame(movie.Get(), type, steps), 1);
+        std::vector<char> const plain = movie.Bytes();
+        SwfTest::Bytes moded(plain.begin(), plain.end());
+        auto const at = std::search(moded.begin(), moded.end(), stops.begin(), stops.end());
+        ASSERT_NE(at, moded.end());
+        ASSERT_EQ(std::search(at + 1, moded.end(), stops.begin(), stops.end()), moded.end());
+        *at = modes;
+
+        std::unique_ptr<UT_Command> undo = Run(plain);
+        ASSERT_TRUE(undo);
+        QImage const expected = Render();
+        ASSERT_LT(FlashExportTestSupport::ShareAlike(expected, Blank(), 16), 0.5) << "the plain gradient is drawn";
+        std::unique_ptr<UT_Command> redo(undo->Execute());
+        m_screen.Clear();
+        undo = Run(Chars(moded));
+        ASSERT_TRUE(undo);
+        ExpectPicture(expected, "gradient-modes");
+        UT_String const report = PictureText("IDS_FL_IMPORT_UNSUPPORTED") + UT_String("\n") +
+                                 PictureText("IDS_FL_GRADIENT_MODE_UNSUP") + UT_String(" (1)\n");
+        EXPECT_EQ(Warnings(), std::vector<UT_String>{report + UT_String("\n")});
+        redo.reset(undo->Execute());
     }
 }
 

@@ -17,6 +17,8 @@
 #include "document/scene/CDopeSheetObj.h"
 #include "document/swfmodel/flaGeometry.h"
 #include "document/swfmodel/flaMovie.h"
+#include "document/swfmodel/flaSprite.h"
+#include "document/swfmodel/flaTextGeometry.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/messages/UT_MessageBox.h"
 #include "foundation/messages/UT_MsgHandlerSetter.h"
@@ -312,6 +314,31 @@ TEST_F(FlashImportCommandTest, TheReportListsUnsupportedElementsInOrderEachEnded
         // The collector adds its own line break after the report it gathered.
         EXPECT_EQ(Warnings(), std::vector<UT_String>{expected + UT_String("\n")});
     }
+}
+
+// A sprite placing a sprite and a text that the file defines only after it, as players take it (they resolve a
+// sprite's placements when the sprite is placed): both come in, and nothing is called damaged.
+TEST_F(FlashImportCommandTest, ASpritePlacingCharactersDefinedAfterItImportsThemWithoutDamage)
+{
+    ImportMovieSupport::Movie made(1);
+    flaGeometry* const square = made.AddSquare(0, 0, 255);
+    flaSprite* const inner = made.AddSprite(square, flaMatrix());
+    flaTextGeometry* const text = made.AddText(200, 10, 20);
+    made.Place(0, made.AddSpriteOf({inner, text}), 1);
+    // Our writer puts every definition before its first use; the outer sprite goes to the front.
+    std::vector<char> const written = made.Bytes();
+    SwfTest::Bytes const movie = SwfTest::WithLastTagFirst(SwfTest::Bytes(written.begin(), written.end()), 39);
+    ASSERT_NE(movie, SwfTest::Bytes(written.begin(), written.end()));
+    std::vector<DopeSheetLevelId> const before = LiveLevels();
+    std::unique_ptr<UT_Command> undo = Run(std::vector<char>(movie.begin(), movie.end()));
+    ASSERT_TRUE(undo);
+    int drawings = 0;
+    for (DopeSheetLevelId const id : LiveLevels())
+        if (std::find(before.begin(), before.end(), id) == before.end())
+            drawings += dynamic_cast<AS_DrawingLevelObj const*>(m_scene->GetLevelPtr(id)) != nullptr ? 1 : 0;
+    EXPECT_EQ(drawings, 2) << "the square and the text, each its level";
+    for (UT_String const& warning : Warnings())
+        EXPECT_EQ(warning.find(FlashImportTest_Text("IDS_FL_IMPORT_DAMAGED")), UT_String::npos) << warning.utf8();
 }
 
 // What an import brings in nothing from, and why: each leaves the scene and its palettes as they were, no undo

@@ -314,6 +314,38 @@ TEST_F(IllustratorImport, APathPastThePointLimitEndsThereWithAReport)
     EXPECT_TRUE(path.IsBoundary(path.GetNumPoints() - 1));
 }
 
+// A filled path of 200,000 points, as a file holds it: the path comes in cut at the most points a path holds, every
+// point kept up to there and closed back to its start, and the report names the cut. (Its time is
+// bench_illustrator_import's.)
+TEST_F(IllustratorImport, AFileOfAPathOfTwoHundredThousandPointsImportsItCutWithItsReport)
+{
+    ASSERT_EQ(Import({Write("long.ai", IM_AiFixtureWriter::LongPath(200000))}), 1);
+    ASSERT_NE(DrawingAt(0), nullptr);
+    std::vector<GR_Layer*> const layers = DrawingTestSupport::LayersOf(*DrawingAt(0));
+    ASSERT_EQ(layers.size(), 1u);
+    std::vector<const GR_VectorStroke*> const strokes = DrawingTestSupport::StrokesOf(*layers[0]);
+    ASSERT_EQ(strokes.size(), 2u);
+    auto const longest = std::max_element(strokes.begin(), strokes.end(), [](auto a, auto b) {
+        return a->GetPath().GetNumPoints() < b->GetPath().GetNumPoints();
+    });
+    const GR_BezierPath2d& path = (*longest)->GetPath();
+    ASSERT_EQ(path.GetNumPoints(), IM_IllustratorAi::kMaxPathPoints);
+    // Its ends are the file's first point and its 65535th, (250 + 65534 × 400 / 200000, 410), in model units.
+    auto const model = [](double x, double y) {
+        return GR_Point2d((x - IM_IllustratorAi::kOriginX) * IM_IllustratorAi::kScale,
+                          (y - IM_IllustratorAi::kOriginY) * IM_IllustratorAi::kScale);
+    };
+    std::vector<GR_Point2d> ends = {path.GetPoint(0), path.GetPoint(path.GetNumPoints() - 1)};
+    std::sort(ends.begin(), ends.end(), [](const GR_Point2d& a, const GR_Point2d& b) { return a.x < b.x; });
+    EXPECT_LT(Length(ends[0] - model(250, 300)), 1e-2);
+    EXPECT_LT(Length(ends[1] - model(250 + 65534 * 0.002, 410)), 1e-2);
+    ASSERT_EQ(m_recorder.GetMessages().size(), 1u);
+    EXPECT_EQ(
+        Utf8(m_recorder.GetMessages()[0].text),
+        Utf8(UT_FormatMessage(UT_LoadString("IDS_IM_ILLUSTRATOR_ERROR_HEADER\0IM_Strings"), UT_String(u"long.ai"))) +
+            "- " + Utf8(UT_LoadString("IDS_IM_PATH_TOO_LONG\0IM_Strings")) + "\n");
+}
+
 TEST_F(IllustratorImport, LineEndingsBelongToEachFile)
 {
     IM_AiFixtureWriter writer;

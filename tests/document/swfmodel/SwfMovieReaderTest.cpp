@@ -242,6 +242,101 @@ TEST(SwfMovieReader, PlacementsFollowTheDisplayList)
     EXPECT_EQ(movie.GetFrame(3)->GetCharacterCount(), 0u);
 }
 
+// Placements resolve against every definition of the file, wherever it stands, as players resolve them when the
+// placing sprite is placed: a definition further on is read when a placement needs it. Only an id that nothing in
+// the file defines is damage; a bitmap placed by itself, and a sprite placing itself, are named as not imported.
+TEST(SwfMovieReader, PlacementsFindDefinitionsThatStandFurtherOn)
+{
+    // A DefineText of no records.
+    auto const text = [](int id) { return TagBytes(11, Join({U16(id), {0x00, 0x00, 1, 1, 0}})); };
+    auto const sprite = [](int id, Bytes const& placements) {
+        return TagBytes(39, Join({U16(id), U16(1), placements, kShowFrameTag, TagBytes(0, {})}));
+    };
+    Bytes const jpeg = TagBytes(21, Join({U16(7), {0xFF, 0xD8, 0xFF, 0xD9}}));
+    // Sprites 1000 deep, each placing the one defined after it.
+    Bytes chain;
+    for (int id = 2; id <= 1001; ++id)
+        chain = Join({chain, sprite(id, Place(id + 1, 1))});
+    chain = Join({chain, ReaderShapeTag(1002), Place(2, 1), kShowFrameTag});
+    struct Row
+    {
+        char const* name;
+        Bytes tags;
+        std::size_t leaves;
+        std::vector<flaUnsupported::UnsupportedElement> reported;
+        bool damaged;
+    };
+    std::vector<Row> const rows = {
+        {"a sprite placing a sprite and a text defined after it",
+         Join({sprite(3, Join({Place(4, 1), Place(5, 2)})), ReaderShapeTag(1), sprite(4, Place(1, 1)), text(5),
+               Place(3, 1), kShowFrameTag}),
+         2,
+         {},
+         false},
+        {"a frame placing a shape defined after it",
+         Join({Place(1, 1), ReaderShapeTag(1), kShowFrameTag}),
+         1,
+         {},
+         false},
+        {"a bitmap placed by itself",
+         Join({jpeg, Place(7, 1), kShowFrameTag}),
+         0,
+         {flaUnsupported::UnsupportedPlacedBitmap},
+         false},
+        {"a bitmap placed before it is defined",
+         Join({sprite(3, Place(7, 1)), Place(3, 1), kShowFrameTag, jpeg}),
+         0,
+         {flaUnsupported::UnsupportedPlacedBitmap},
+         false},
+        {"a sprite placing itself",
+         Join({sprite(3, Place(3, 1)), Place(3, 1), kShowFrameTag}),
+         0,
+         {flaUnsupported::UnsupportedDeepSprite},
+         false},
+        {"two sprites placing each other",
+         Join({sprite(3, Place(4, 1)), sprite(4, Join({Place(3, 1), Place(1, 2)})), ReaderShapeTag(1), Place(3, 1),
+               kShowFrameTag}),
+         1,
+         {flaUnsupported::UnsupportedDeepSprite},
+         false},
+        {"a button placed before it is defined",
+         Join({Place(6, 1), kShowFrameTag, TagBytes(7, Join({U16(6), {0}}))}),
+         0,
+         {flaUnsupported::UnsupportedButton},
+         false},
+        {"an id that nothing defines",
+         Join({ReaderShapeTag(1), sprite(3, Place(9, 1)), Place(3, 1), kShowFrameTag}),
+         0,
+         {},
+         true},
+        {"sprites 1000 deep, each defined after the one placing it",
+         chain,
+         0,
+         {flaUnsupported::UnsupportedDeepSprite},
+         false},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto const read = ReadTestMovie(ReaderMovieOf(row.tags));
+        ASSERT_EQ(read->result, 1);
+        EXPECT_EQ(WalkEverything(read->movie), row.leaves);
+        flaUnsupported const& unsupported = read->movie.GetUnsupported();
+        EXPECT_EQ(std::vector(unsupported.GetUnsupportedElementBegin(), unsupported.GetUnsupportedElementEnd()),
+                  row.reported);
+        EXPECT_EQ(unsupported.GetDamage(), row.damaged
+                                               ? flaUnsupported::Damages{flaUnsupported::DamageUndefinedCharacter}
+                                               : flaUnsupported::Damages{});
+    }
+    // Each definition is read once: the sprite read ahead is the one the tag loop would have made.
+    auto const read = ReadTestMovie(ReaderMovieOf(rows[0].tags));
+    auto* const outer = dynamic_cast<flaSprite*>(read->movie.GetCharacter(3));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->GetFrameCount(), 1);
+    EXPECT_EQ(outer->GetFrame(0)->GetCharacterByDepth(1)->GetCharacter(), read->movie.GetCharacter(4));
+    EXPECT_EQ(outer->GetFrame(0)->GetCharacterByDepth(2)->GetCharacter(), read->movie.GetCharacter(5));
+    EXPECT_EQ(read->movie.GetCharacterCount(), 4u);
+}
+
 TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)
 {
     flaMatrix const still(2, 0, 0, 2, 0.25f, 0.25f);

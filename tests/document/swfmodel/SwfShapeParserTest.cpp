@@ -140,6 +140,44 @@ TEST(SwfShapeParser, StyleArraysBecomeColours)
     EXPECT_EQ(old->GetPart(0)->GetLineStyles()[0]->GetColor(), flaRGBA(4, 5, 6, 255));
 }
 
+// A gradient's stop count is the low four bits of its byte; the spread mode (bits 6-7) and the interpolation mode
+// (bits 4-5) above it are drawn as the plain gradient, which the shape tells. A focal gradient is read as the radial
+// one it widens, its focal point passed over. Whatever the modes, the fill after the gradients is read in step.
+TEST(SwfShapeParser, GradientModesAboveTheStopCountAreReadPastAndTold)
+{
+    Bytes const red = {0, 255, 0, 0, 255};
+    Bytes const blue = {255, 0, 0, 255, 255};
+    Bytes const identity = {0x04, 0x00};
+    struct Case
+    {
+        std::uint8_t type;
+        std::uint8_t modes;
+        Bytes focal;
+        flaColor::ColorType read;
+        bool told;
+    };
+    for (Case const& c :
+         {Case{0x10, 0x02, {}, flaColor::kLinearGradient, false}, Case{0x10, 0x52, {}, flaColor::kLinearGradient, true},
+          Case{0x12, 0x92, {}, flaColor::kRadialGradient, true}, Case{0x12, 0x12, {}, flaColor::kRadialGradient, true},
+          Case{0x13, 0x02, {0x80, 0x00}, flaColor::kRadialGradient, false},
+          Case{0x13, 0xD2, {0x80, 0xFF}, flaColor::kRadialGradient, true}}) {
+        SCOPED_TRACE(int(c.modes));
+        Bytes const arrays =
+            Join({{2, c.type}, identity, {c.modes}, red, blue, c.focal, {0x00, 9, 8, 7, 255}, {0}, {0x20}});
+        auto const shape = Expanded(Body(arrays, kParserEndRecord));
+        flaColorList const& fills = shape->GetPart(0)->GetFillStyles();
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[0]->GetType(), c.read);
+        ASSERT_EQ(fills[0]->GetSteps().GetCount(), 2);
+        EXPECT_EQ(fills[0]->GetSteps().GetColor(0), flaRGBA(255, 0, 0, 255));
+        EXPECT_EQ(fills[0]->GetSteps().GetRatio(1), 255);
+        EXPECT_EQ(fills[0]->GetSteps().GetColor(1), flaRGBA(0, 0, 255, 255));
+        EXPECT_EQ(fills[1]->GetType(), flaColor::kSolid);
+        EXPECT_EQ(fills[1]->GetColor(), flaRGBA(9, 8, 7, 255));
+        EXPECT_EQ(shape->DrewGradientModesPlain(), c.told);
+    }
+}
+
 TEST(SwfShapeParser, NewStylesStartAPartAndIndexesPastAnArraySelectNothing)
 {
     // Fill index 3 of a one-entry array selects nothing; new styles bring a part whose index 1 is its blue.

@@ -118,6 +118,41 @@ Bytes Movie(Bytes const& tags, std::uint16_t frameCount, std::int32_t widthTwips
     });
 }
 
+Bytes WithLastTagFirst(Bytes const& movie, int code)
+{
+    // The frame rectangle: 5 bits give the width n of its four fields.
+    std::size_t const rectangle = (5 + 4 * std::size_t(movie.at(8) >> 3) + 7) / 8;
+    std::size_t const first = 8 + rectangle + 4;
+    std::size_t moved = 0;
+    std::size_t movedEnd = 0;
+    for (std::size_t at = first; at + 2 <= movie.size();) {
+        std::uint16_t const header = static_cast<std::uint16_t>(movie[at] | movie[at + 1] << 8);
+        std::size_t length = header & 0x3F;
+        std::size_t body = at + 2;
+        if (length == 0x3F) {
+            length = std::size_t{movie.at(at + 2)} | std::size_t{movie.at(at + 3)} << 8 |
+                     std::size_t{movie.at(at + 4)} << 16 | std::size_t{movie.at(at + 5)} << 24;
+            body = at + 6;
+        }
+        if (header >> 6 == code) {
+            moved = at;
+            movedEnd = body + length;
+        }
+        if (header >> 6 == 0)
+            break;
+        at = body + length;
+    }
+    if (movedEnd == 0)
+        return movie;
+    Bytes result(movie.begin(), movie.begin() + static_cast<std::ptrdiff_t>(first));
+    result.insert(result.end(), movie.begin() + static_cast<std::ptrdiff_t>(moved),
+                  movie.begin() + static_cast<std::ptrdiff_t>(movedEnd));
+    result.insert(result.end(), movie.begin() + static_cast<std::ptrdiff_t>(first),
+                  movie.begin() + static_cast<std::ptrdiff_t>(moved));
+    result.insert(result.end(), movie.begin() + static_cast<std::ptrdiff_t>(movedEnd), movie.end());
+    return result;
+}
+
 bool WriteFile(QString const& path, Bytes const& bytes)
 {
     QFile file(path);

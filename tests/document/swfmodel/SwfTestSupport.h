@@ -27,7 +27,6 @@ Bytes U32(std::uint32_t value);
 // The bytes one after the other.
 Bytes Join(std::initializer_list<Bytes> parts);
 
-
 // The low `bits` bits of a value as a bit string, most significant first (two's complement for a negative value).
 std::string Field(std::int64_t value, int bits);
 
@@ -38,6 +37,10 @@ Bytes TagHeader(int code, std::uint32_t length);
 // the frame rate and count, the tags, then End.
 Bytes Movie(Bytes const& tags, std::uint16_t frameCount = 1, std::int32_t widthTwips = 11000,
             std::int32_t heightTwips = 8000, std::uint8_t version = 6, std::uint8_t frameRate = 12);
+
+// The uncompressed movie with the last tag of the code moved to the front of its tags: a definition made to stand
+// before the definitions of what it names. The movie itself when it has no such tag.
+Bytes WithLastTagFirst(Bytes const& movie, int code);
 
 // Writes the bytes to a file; false when that fails.
 bool WriteFile(QString const& path, Bytes const& bytes);

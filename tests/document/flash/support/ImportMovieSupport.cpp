@@ -3,13 +3,16 @@
 #include "document/swfmodel/flaBitsJpeg.h"
 #include "document/swfmodel/flaCharacterInfo.h"
 #include "document/swfmodel/flaDump.h"
+#include "document/swfmodel/flaFont.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
+#include "document/swfmodel/flaGlyphGeometry.h"
 #include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaSprite.h"
 #include "document/swfmodel/flaStroke.h"
 #include "document/swfmodel/flaStyle.h"
 #include "document/swfmodel/flaSubGeometry.h"
+#include "document/swfmodel/flaTextGeometry.h"
 
 #include "graphics/bitmap/BM_PixelMap.h"
 #include "graphics/bitmap/BM_PixelTypes.h"
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace ImportMovieSupport {
 
@@ -53,6 +57,46 @@ flaSprite* Movie::AddSprite(flaGeometry* shape, flaMatrix const& matrix)
     flaSprite* const made = sprite.get();
     m_movie.AddNewCharacter(std::move(sprite));
     return made;
+}
+
+flaSprite* Movie::AddSpriteOf(std::vector<flaCharacter*> const& characters)
+{
+    auto sprite = std::make_unique<flaSprite>(m_movie.GetNewCharacterId(), &m_movie);
+    sprite->CreateFrames(1);
+    int depth = 0;
+    for (flaCharacter* const character : characters)
+        sprite->GetFrame(0)->PlaceNewCharacterInFrame(flaCharacterInfo(character, ++depth));
+    flaSprite* const made = sprite.get();
+    m_movie.AddNewCharacter(std::move(sprite));
+    return made;
+}
+
+flaTextGeometry* Movie::AddText(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    fontInfo const face(UT_String("Sans"), false, false);
+    bool const made = std::as_const(m_movie).getFont(face) != nullptr;
+    flaFont& font = m_movie.getFont(face);
+    if (!made)
+        for (unsigned short const code : {u'A', u'B'}) {
+            auto* glyph = new flaGlyphGeometry();
+            flaSubGeometry* const part = glyph->AddChildGeometry();
+            flaColor* const fill = part->CreateSolidColour(flaRGBA(0, 0, 0, 255), 0);
+            part->AddStroke(std::make_unique<flaStroke>(
+                                std::initializer_list<flaPoint>{{0, 0}, {0.05f, 0}, {0.025f, -0.05f}, {0, 0}}),
+                            std::make_unique<flaStyle>(true, nullptr, fill, nullptr));
+            font.addCode(code, glyph, 0.6f);
+        }
+    auto text = std::make_unique<flaTextGeometry>(m_movie.GetNewCharacterId());
+    text->setText(UT_String("AB"));
+    text->setFontId(font.getId());
+    text->setFontSize(20);
+    text->setColor(red, green, blue, 255);
+    text->UpdateBBox(0.0f, 0.1f);
+    text->UpdateBBox(0.2f, 0.3f);
+    text->setRecordOffset(flaPoint(0.015625f, -0.3f), flaPoint(78.125f, -1500));
+    flaTextGeometry* const added = text.get();
+    m_movie.AddNewCharacter(std::move(text));
+    return added;
 }
 
 void Movie::Place(int frame, flaCharacter* character, int depth, flaMatrix const& matrix,

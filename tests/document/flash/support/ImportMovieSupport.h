@@ -14,6 +14,7 @@ class QColor;
 class QImage;
 class flaColor;
 class flaSprite;
+class flaTextGeometry;
 
 namespace ImportMovieSupport {
 
@@ -27,6 +28,10 @@ public:
     flaGeometry* AddSquare(std::uint8_t red, std::uint8_t green, std::uint8_t blue, float side = 0.1f);
     // A one-frame sprite that shows the shape placed with the matrix.
     flaSprite* AddSprite(flaGeometry* shape, flaMatrix const& matrix);
+    // A one-frame sprite that shows the characters, the first at depth 1, the next at depth 2 and so on.
+    flaSprite* AddSpriteOf(std::vector<flaCharacter*> const& characters);
+    // A static text "AB" in the colour, of a font "Sans" whose glyphs are triangles (made on first use).
+    flaTextGeometry* AddText(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     // A placement at the SWF depth in the frame.
     void Place(int frame, flaCharacter* character, int depth, flaMatrix const& matrix = flaMatrix(),
                std::optional<flaColorXForm> const& transform = std::nullopt);

@@ -93,3 +93,23 @@ std::string IM_AiFixtureWriter::ManyPaths(int count)
     }
     return writer.Text();
 }
+
+std::string IM_AiFixtureWriter::LongPath(int points)
+{
+    std::string body = "0 1 1 0 k\n";
+    body.reserve(static_cast<std::size_t>(points) * 16u);
+    char line[48];
+    // Teeth along the top from the left end to the right, then the open end closes along the bottom. The page's
+    // middle lies inside, and inside the first 65535 points closed by a straight line.
+    double const step = 400.0 / points;
+    body += "250 300 m\n";
+    for (int i = 1; i < points; ++i) {
+        double const y = i == points - 1 ? 300.0 : (i % 2 ? 420.0 : 410.0);
+        std::snprintf(line, sizeof line, "%.4f %.0f l\n", 250.0 + i * step, y);
+        body += line;
+    }
+    body += "f";
+    IM_AiFixtureWriter writer;
+    writer.Body(body);
+    return writer.Text();
+}

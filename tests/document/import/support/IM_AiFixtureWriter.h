@@ -30,6 +30,9 @@ public:
 
     // A file of count filled squares in a grid, colours cycling through a few.
     static std::string ManyPaths(int count);
+    // A file of one filled path of that many points (at least 3): teeth from the left end to the right, closed along
+    // the bottom; it never crosses itself.
+    static std::string LongPath(int points);
 
 private:
     std::string m_creator;
