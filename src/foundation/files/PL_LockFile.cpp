@@ -304,7 +304,7 @@ enum class Judgement
 
 // Judges the lock file at the path and removes it when it is stale. Contenders judge one at a time, each holding
 // the judged file's flock, and each looks again under it that the file is still the one at the path: so only one
-// of them removes it, and none removes a fresh lock made by another meanwhile.
+// of them removes it, and none removes a fresh lock made by another meanwhile. Holders never flock their own file.
 Judgement JudgeAndRemoveStale(std::string const& path)
 {
     int const fd = OpenToJudge(path);
@@ -316,7 +316,12 @@ Judgement JudgeAndRemoveStale(std::string const& path)
         close(fd);
         return Judgement::kKept;
     }
-    flock(fd, LOCK_EX);
+    // A contender judging it now takes it over if it is stale: the lock is another's either way. Where flocks are
+    // not kept, the file is still only removed when it is the one judged.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        return Judgement::kKept;
+    }
     struct stat atPath;
     Judgement judgement = Judgement::kKept;
     std::string text;

@@ -273,7 +273,7 @@ TEST(PL_LockFileTest, OneOfManyContendersTakesAStaleLockOver)
     ScratchHome home;
     PL_FileSpec const path = home.At("contended.lock");
     for (std::string const& stale : {std::string(), std::to_string(GoneProcessId()) + "\n" + HostName() + "\n"}) {
-        for (int round = 0; round < 10; ++round) {
+        for (int round = 0; round < 25; ++round) {
             home.MakeFile("contended.lock", stale);
             ASSERT_TRUE(MadeOld(path));
             EXPECT_EQ(HoldersAmongContenders(path, 6), 1) << "round " << round << " of a lock of \"" << stale << "\"";
