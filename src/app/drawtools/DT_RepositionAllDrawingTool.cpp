@@ -58,17 +58,33 @@ std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, cons
     return moved;
 }
 
-// A new layer just above the source holding its moved copies, in a bracket of its own. A nudge moves a whole layer
-// by a grid step: each copy takes its source's stored path moved, and the copies of a layer known to be planar cross
-// none of each other, as the source's strokes did, and go in without a search for crossings among them (any other
-// move is searched in full).
-void RepositionAllMovedLayer(GR_DrawingAccess& access, const std::vector<GR_StrokeData>& moved, const GR_Layer& source,
-                             const GR_Matrix2x3& transform)
+// A new layer just above the source holding its moved copies, in a bracket of its own; null when none was made. A
+// nudge moves a whole layer by a grid step: each copy takes its source's stored path moved, and the copies of a layer
+// known to be planar cross none of each other, as the source's strokes did, and go in without a search for crossings
+// among them (any other move is searched in full).
+GR_Layer* RepositionAllMovedLayer(GR_DrawingAccess& access, const std::vector<GR_StrokeData>& moved,
+                                  const GR_Layer& source, const GR_Matrix2x3& transform)
 {
     GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
-    if (GR_Layer* layer = access.CreateLayerAbove(source.GetLayerType(), source.GetLayerNode()))
+    GR_Layer* layer = access.CreateLayerAbove(source.GetLayerType(), source.GetLayerNode());
+    if (layer)
         access.InsertMovedLayer(moved, layer, source, transform);
     edit.Commit();
+    return layer;
+}
+
+// The node moved to just above its sibling `over`.
+void RepositionAllStepOver(GR_DrawingAccess& access, const UT_Node& node, const UT_Node& over)
+{
+    const UT_NodePosition overPosition(&over);
+    const std::vector<uint32_t>& indexes = overPosition.GetIndexes();
+    if (indexes.empty())
+        return;
+    UT_NodePosition above;
+    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
+        above.Append(indexes[i]);
+    above.Append(indexes.back() + 1);
+    access.MoveNode(above, UT_NodePosition(&node));
 }
 
 } // namespace
@@ -203,17 +219,21 @@ void DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, 
     std::vector<GR_LayerNode*> nodes;
     for (GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
         nodes.push_back(node);
+    // Layer by layer, each source gone as soon as its copy stands: the copies come out in the sources' order.
     for (GR_LayerNode* node : nodes) {
         GR_Layer* layer = node->GetLayer();
-        if (!layer || layer->GetStrokeCount() == 0)
+        GR_Layer* copy = nullptr;
+        if (layer && layer->GetStrokeCount() > 0)
+            copy = RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform);
+        if (!erase)
             continue;
-        RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform);
+        // The source first steps over its copy: the drawing's undo journal finds the step as the source's latest
+        // change at once, where the erase of a layer no event of the edit has named yet looks back through every
+        // event of the edit, thousands in a drawing of a layer for each brush stroke.
+        if (copy)
+            RepositionAllStepOver(access, *node, *copy->GetLayerNode());
+        access.EraseNodeAt(UT_NodePosition(node));
     }
-    if (!erase)
-        return;
-    // From the last: erasing a node does not move the positions of the nodes before it.
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        access.EraseNodeAt(UT_NodePosition(*it));
 }
 
 void DT_RepositionAllDrawingTool::TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform)

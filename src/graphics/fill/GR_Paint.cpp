@@ -72,9 +72,8 @@ void GR_Paint::SortHits(std::vector<StrokeHit>& hits)
     const StrokeIntersectionLess less;
     // Stable, so that of equivalent hits the one found first leads its run and stays.
     std::stable_sort(hits.begin(), hits.end(), less);
-    hits.erase(std::unique(hits.begin(), hits.end(), [&less](const StrokeHit& kept, const StrokeHit& next) {
-                   return !less(kept, next);
-               }),
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [&less](const StrokeHit& kept, const StrokeHit& next) { return !less(kept, next); }),
                hits.end());
 }
 
@@ -568,16 +567,27 @@ bool GR_Paint::IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vec
     const GR_Point2d point = path.GetBoundaryPoint(0);
     IndexOutlines(outlines);
     for (uint32_t enclosing : m_enclosingOutlines) {
-        if (!outlines[enclosing].m_bezierOutline.IsContaining(point, GR_Constants::NonZeroWinding))
+        if (!OutlineContains(outlines, enclosing, point))
             return false;
     }
     for (uint32_t hole : m_holeIndex.At(point)) {
-        const PaintOutline& outline = outlines[hole];
-        if (outline.m_box.IsContaining(point) &&
-            outline.m_bezierOutline.IsContaining(point, GR_Constants::NonZeroWinding))
+        if (outlines[hole].m_box.IsContaining(point) && OutlineContains(outlines, hole, point))
             return false;
     }
     return true;
+}
+
+bool GR_Paint::OutlineContains(const std::vector<PaintOutline>& outlines, uint32_t index, const GR_Point2d& point) const
+{
+    // Fewer curves are counted as fast as their bands would be looked up.
+    constexpr unsigned bandedFrom = 64;
+    const GR_BezierPath2d& outline = outlines[index].m_bezierOutline;
+    if (outline.GetNumBezier() < bandedFrom)
+        return outline.IsContaining(point, GR_Constants::NonZeroWinding);
+    std::unique_ptr<GR_PaintOutlineContainment>& banded = m_containments[index];
+    if (!banded)
+        banded = std::make_unique<GR_PaintOutlineContainment>(outline);
+    return banded->IsContaining(point);
 }
 
 void GR_Paint::IndexOutlines(const std::vector<PaintOutline>& outlines) const
@@ -595,6 +605,7 @@ void GR_Paint::IndexOutlines(const std::vector<PaintOutline>& outlines) const
         // pass over every stroke and its path.
         m_holeIndex.Reset(m_drawingBox, strokes);
         m_enclosingOutlines.clear();
+        m_containments.clear();
         m_indexedOutlines = &outlines;
         m_indexedCount = 0;
     }
@@ -605,6 +616,7 @@ void GR_Paint::IndexOutlines(const std::vector<PaintOutline>& outlines) const
             m_enclosingOutlines.push_back(static_cast<uint32_t>(i));
     }
     m_indexedCount = outlines.size();
+    m_containments.resize(outlines.size());
 }
 
 std::size_t GR_Paint::ClearMarksAndCountStrokes(double& maxLineThickness) const

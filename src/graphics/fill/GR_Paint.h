@@ -7,6 +7,7 @@
 #include "graphics/drawing/GR_StrokeData.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/fill/GR_PaintOutlineContainment.h"
 #include "graphics/fill/GR_PaintOutlineIndex.h"
 #include "graphics/fill/GR_PaintStrokeIndex.h"
 #include "graphics/vector/GR_Bezier2d.h"
@@ -374,6 +375,8 @@ private:
     // Brings the index of the outlines' boxes up to the list: the outlines appended since the last call are added,
     // and another list (or a shorter one) starts the index afresh.
     void IndexOutlines(const std::vector<PaintOutline>& outlines) const;
+    // Whether the outline of that index in the list last indexed holds the point (non-zero winding).
+    bool OutlineContains(const std::vector<PaintOutline>& outlines, uint32_t index, const GR_Point2d& point) const;
     // Walks with a raised limit on the gap strokes they may meet; the limit is restored afterwards.
     bool FollowContourWithCrossingLimit(PaintOutline& outline, int limit);
     // The far-side outline of the gap stroke that record i of the walk turned onto.
@@ -495,6 +498,9 @@ private:
     // click listed. Indexes into the list last indexed.
     mutable GR_PaintOutlineIndex m_holeIndex;
     mutable std::vector<uint32_t> m_enclosingOutlines;
+    // The outlines of many curves, banded on the first question about them: each is asked of every island, and the
+    // hole around a mass of strokes of layers of their own holds thousands of curves. Indexes as the outlines'.
+    mutable std::vector<std::unique_ptr<GR_PaintOutlineContainment>> m_containments;
     // Work lists of QueryGroups, kept for their room.
     struct QueriedStroke
     {
