@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -130,8 +131,10 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
     }
     // A layer about to go (itself or with a group) is watched no longer: what it changed so far becomes its delta,
     // and the erase keeps the node as it stands now.
-    if (event.m_type == Event::NodeErased)
-        SealWatched(&drawing);
+    if (event.m_type == Event::NodeErased) {
+        const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
+        SealWatched(&drawing, layerNode ? layerNode->GetLayer() : nullptr);
+    }
     const Journal::iterator previous = GetPreviousEvent(key, event.m_position);
     if (previous == m_journal.end()) {
         if (event.m_type == Event::LayerChanged)
@@ -257,17 +260,29 @@ void DT_VectorDrawingCommand::Seal()
     SealWatched(nullptr);
 }
 
-void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing)
+void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, const GR_Layer* erasing)
 {
-    std::erase_if(m_watched, [this, drawing](Watched& watched) {
+    // The layers of each drawing, listed once for all the layers watched in it: an edit of hundreds of layers in a
+    // drawing of thousands must not walk them all for each.
+    std::map<const GR_VectorDrawingObj*, std::unordered_set<const GR_Layer*>> layersOf;
+    auto isPresent = [&layersOf, erasing](const Watched& watched) {
+        const GR_Layer* layer = watched.m_capture->GetLayer();
+        if (layer == erasing)
+            return true;
+        auto [listed, added] = layersOf.try_emplace(watched.m_drawing);
+        if (added) {
+            for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node;
+                 node = node->GetNextLayerNode())
+                listed->second.insert(node->GetLayer());
+        }
+        return listed->second.count(layer) > 0;
+    };
+    std::erase_if(m_watched, [this, drawing, &isPresent](Watched& watched) {
         if (drawing && watched.m_drawing != drawing)
             return false;
         // A layer taken away without the erase being announced leaves nothing to compare with: its entry stays
         // empty rather than read freed memory.
-        bool present = false;
-        for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node && !present;
-             node = node->GetNextLayerNode())
-            present = node->GetLayer() == watched.m_capture->GetLayer();
+        const bool present = isPresent(watched);
         auto delta = std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
         // Strokes that came back to where they were leave nothing to undo: no entry, so that an edit that changed
         // nothing files nothing.

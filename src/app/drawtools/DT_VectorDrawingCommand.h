@@ -128,7 +128,8 @@ private:
     void AppendLayerChange(const AS_DrawingKey& key, const Event& event, const GR_VectorDrawingObj& drawing,
                            const UT_Node& node);
     // Seals the watched layers of one drawing (all for null).
-    void SealWatched(const GR_VectorDrawingObj* drawing);
+    // The layer of the node about to be erased, when given, is known to be in its drawing still.
+    void SealWatched(const GR_VectorDrawingObj* drawing, const GR_Layer* erasing = nullptr);
     bool IsWatched(Journal::const_iterator entry) const;
     AS_DrawingKey KeyOf(const GR_VectorDrawingObj& drawing);
     void Replay(const Info& entry, GR_VectorDrawingObj& drawing, DT_VectorDrawingCommand& redo) const;
