@@ -38,26 +38,45 @@ bool IsThickLineOf(GR_VectorStroke const& stroke, float thickness)
     return style.GetLineType() == GR_LineStyle::ThickLine && style.GetThickness() == thickness;
 }
 
-// The traced contours are outlines and holes alike: inside is within an odd number of them.
-bool IsWithin(Contours const& area, GR_Point2d const& point)
+// The area the traced contours enclose, outlines and holes alike: inside is within an odd number of them.
+class Area
 {
-    bool within = false;
-    for (GR_StrokeData const* contour : area)
-        if (contour->m_path.IsContaining(point, GR_Constants::EvenOdd))
-            within = !within;
-    return within;
-}
+public:
+    explicit Area(Contours const& contours) : m_contours(contours)
+    {
+        for (GR_StrokeData const* contour : contours)
+            m_box.Add(contour->m_path.GetControlBox());
+    }
 
-bool Meets(Contours const& area, GR_BezierPath2d const& path)
-{
-    if (path.GetNumPoints() == 0)
-        return false;
-    std::vector<GR_Segment2d::Intersection> crossings;
-    for (GR_StrokeData const* contour : area)
-        if (path.GetIntersections(contour->m_path, true, crossings) > 0)
-            return true;
-    return IsWithin(area, path.GetPoint(0));
-}
+    Contours const& GetContours() const { return m_contours; }
+
+    bool IsWithin(GR_Point2d const& point) const
+    {
+        if (!m_box.IsContaining(point))
+            return false;
+        bool within = false;
+        for (GR_StrokeData const* contour : m_contours)
+            if (contour->m_path.IsContaining(point, GR_Constants::EvenOdd))
+                within = !within;
+        return within;
+    }
+
+    // Whether the path crosses the outline or lies within.
+    bool Meets(GR_BezierPath2d const& path) const
+    {
+        if (path.GetNumPoints() == 0 || !m_box.IsIntersecting(path.GetControlBox()))
+            return false;
+        std::vector<GR_Segment2d::Intersection> crossings;
+        for (GR_StrokeData const* contour : m_contours)
+            if (path.GetIntersections(contour->m_path, true, crossings) > 0)
+                return true;
+        return IsWithin(path.GetPoint(0));
+    }
+
+private:
+    Contours const& m_contours;
+    GR_Box2d m_box;
+};
 
 // The distinct thicknesses of the thick lines whose ink may reach into the box.
 std::set<float> ThicknessesNear(GR_VectorDrawingObj const& drawing, GR_Box2d const& box)
@@ -78,13 +97,13 @@ std::set<float> ThicknessesNear(GR_VectorDrawingObj const& drawing, GR_Box2d con
 }
 
 // The layers holding a line of the thickness that meets the area.
-std::vector<GR_Layer*> LayersWithLinesIn(GR_VectorDrawingObj const& drawing, Contours const& area, float thickness)
+std::vector<GR_Layer*> LayersWithLinesIn(GR_VectorDrawingObj const& drawing, Area const& area, float thickness)
 {
     std::vector<GR_Layer*> layers;
     for (int i = 0; i < drawing.GetLayerCount(); ++i) {
         GR_Layer* layer = drawing.GetLayerAt(static_cast<unsigned>(i));
         for (GR_VectorStroke const* stroke : layer->GetStrokeSnapshot()) {
-            if (IsThickLineOf(*stroke, thickness) && Meets(area, stroke->GetPath())) {
+            if (IsThickLineOf(*stroke, thickness) && area.Meets(stroke->GetPath())) {
                 layers.push_back(layer);
                 break;
             }
@@ -96,7 +115,7 @@ std::vector<GR_Layer*> LayersWithLinesIn(GR_VectorDrawingObj const& drawing, Con
 // Cuts the lines of the thickness where they cross the area's outline and hides the pieces within. The outline goes
 // in as boundaries without colours, which the clean-up takes away again once they have cut what they cross; a
 // hidden piece that bounds no fill goes with them.
-void HideLinesWithin(GR_DrawingAccess& access, Contours const& area, float thickness)
+void HideLinesWithin(GR_DrawingAccess& access, Area const& area, float thickness)
 {
     GR_VectorDrawingObj* drawing = access.GetCurrentDrawing();
     if (!drawing)
@@ -107,7 +126,7 @@ void HideLinesWithin(GR_DrawingAccess& access, Contours const& area, float thick
     GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
     GR_StrokeData cut;
     for (GR_Layer* layer : layers) {
-        for (GR_StrokeData const* contour : area) {
+        for (GR_StrokeData const* contour : area.GetContours()) {
             cut.m_path = contour->m_path;
             access.Insert(cut, layer);
         }
@@ -117,7 +136,7 @@ void HideLinesWithin(GR_DrawingAccess& access, Contours const& area, float thick
     for (int i = 0; i < drawing->GetLayerCount(); ++i) {
         for (GR_VectorStroke* stroke : drawing->GetLayerAt(static_cast<unsigned>(i))->GetStrokeSnapshot()) {
             GR_BezierPath2d const& path = stroke->GetPath();
-            if (IsThickLineOf(*stroke, thickness) && IsWithin(area, path.Evaluate(path.GetNumBezier() / 2.0)))
+            if (IsThickLineOf(*stroke, thickness) && area.IsWithin(path.Evaluate(path.GetNumBezier() / 2.0)))
                 access.SetLineStyle(stroke, hidden);
         }
     }
@@ -198,7 +217,7 @@ void DT_BrushSelectionTool::ClearThickLinesFromTrail()
     for (float const thickness : ThicknessesNear(*access.GetCurrentDrawing(), trail)) {
         Contours grown;
         if (VectorizeGrown(grown, static_cast<int>(std::ceil(thickness + slack))))
-            HideLinesWithin(access, grown, thickness);
+            HideLinesWithin(access, Area(grown), thickness);
         FreeAll(grown);
     }
 }

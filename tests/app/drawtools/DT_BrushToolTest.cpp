@@ -7,6 +7,7 @@
 #include "app/views/OverlayTestCanvas.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "foundation/preferences/PR_Preferences.h"
+#include "graphics/canvas/VL_View.h"
 #include "graphics/color/CM_ColorId_t.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_PenStyleObservable.h"
@@ -118,7 +119,7 @@ protected:
         DrawingViewFixture::SetUp();
         // The user draws in the drawing view, which has the focus.
         Host().drawingViewInFocus = true;
-        for (ToolEnum tool : {ToolEnum::Brush, ToolEnum::Eraser, ToolEnum::BrushSelection})
+        for (ToolEnum tool : {ToolEnum::Brush, ToolEnum::Eraser, ToolEnum::BrushSelection, ToolEnum::Line})
             Toolbox().UseRealTool(ToolTypeEnum::VectorToolType, tool);
         RebuildManager();
     }
@@ -136,6 +137,18 @@ protected:
         pen.SetSmoothing(smoothing);
         pen.SetColorID(CM_ColorId_t(CM_kDefaultColorId));
         Manager().SelectTool(tool);
+    }
+
+    // A pen of one size in whole model units, about the given pixels at this zoom; the size in pixels it has.
+    double UsePenOfPixels(ToolEnum tool, double pixels)
+    {
+        uint32_t const size = static_cast<uint32_t>(std::lround(Ops().DeviceToModel(pixels)));
+        UsePen(tool);
+        CPenStyle& pen = GR_GlobalPenStyleObservable().GetPenStyle();
+        pen.SetMinSize(size);
+        pen.SetMaxSize(size);
+        Manager().SelectTool(tool);
+        return Ops().ModelToDevice(static_cast<double>(size));
     }
 
     DT_BrushTool& Brush(ToolEnum tool)
@@ -378,4 +391,54 @@ TEST_F(DT_BrushToolTest, RedrawDuringAStrokePaintsWhatWasRecorded)
     canvas_test::Mouse(Widget(), QEvent::MouseButtonRelease, QPoint(170, 50));
     // The finished stroke belongs to the drawing now, which draws it.
     EXPECT_EQ(primitivesOfARedraw(), 0u);
+}
+
+// A thick line is drawn as discs of its thickness round its centre line. Cut only where the trail's outline crosses
+// that centre, the discs of the cut ends covered the trail again, and a line as wide as the trail or wider came out
+// whole.
+TEST_F(DT_BrushToolTest, EraserKeepsTheInkOfThickLinesOutOfItsTrail)
+{
+    struct Case
+    {
+        double linePixels;
+        double eraserPixels;
+    } const cases[] = {{2.0, 1.0}, {4.0, 2.0}, {4.0, 4.0}, {3.0, 8.0}};
+    // As far out as a new project's view shows the paper, where pens of a few model units are a few pixels.
+    VL_View& view = *Manager().GetViewParameters();
+    view.SetBaseZoomFactor(view.GetCurrentZoomFactor() / 700.0);
+    view.SetupGraphicOps(Ops(), 0);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.linePixels) + " px line, " + std::to_string(c.eraserPixels) + " px eraser");
+        double const thickness = UsePenOfPixels(ToolEnum::Line, c.linePixels);
+        MouseDrag({QPoint(20, 50), QPoint(180, 50)});
+        double const radius = UsePenOfPixels(ToolEnum::Eraser, c.eraserPixels);
+        MouseDrag({QPoint(100, 10), QPoint(100, 50), QPoint(100, 90)});
+
+        GR_VectorDrawingObj const* drawing = CurrentVectorDrawing();
+        ASSERT_NE(drawing, nullptr);
+        Extent left;
+        Extent right;
+        for (int i = 0; i < drawing->GetLayerCount(); ++i) {
+            for (GR_VectorStroke const* stroke : drawing->GetLayerAt(static_cast<unsigned>(i))->GetStrokeSnapshot()) {
+                if (stroke->GetLineStyle().GetLineType() != GR_LineStyle::ThickLine)
+                    continue;
+                GR_BezierPath2d const& path = stroke->GetPath();
+                for (unsigned k = 0; k < path.GetNumPoints(); ++k) {
+                    GR_Point2d device;
+                    Ops().ModelToDevice(path.GetPoint(k), device);
+                    (device.x < 100.0 ? left : right).Add(device.x);
+                }
+            }
+        }
+        // The line's ink ends where the trail begins, on both sides of it.
+        EXPECT_LE(left.high + thickness, 100.0 - radius + 0.5) << "left of the trail";
+        EXPECT_GE(right.low - thickness, 100.0 + radius - 0.5) << "right of the trail";
+        EXPECT_NEAR(left.low, 20.0, 1.0);
+        EXPECT_NEAR(right.high, 180.0, 1.0);
+        EXPECT_TRUE(CurrentDrawingIsSound());
+        // The next case on empty paper again.
+        ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+        ASSERT_TRUE(Project().GetUndoRedoManager()->Undo());
+        ASSERT_EQ(StrokeCount(), 0);
+    }
 }
