@@ -6,12 +6,16 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSizePolicy>
 #include <QTreeWidget>
 
 TB_PropertyDialog::TB_PropertyDialog(QWidget* parent) : UI_DialogController(parent, "Property Dialog")
 {
     using DS_DialogSupport::FormWidget;
     LoadDialog("forms/TB_PropertiesDlg.ui", parent, true);
+    // A page of the contents list, shown on request: its form's height must not become the least height of the list,
+    // and so of the template browser, which would push the views above it smaller in every layout that shows it.
+    Dialog()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_pixmap = FormWidget<QLabel>(Dialog(), "m_pixmapLabel");
     m_filename = FormWidget<QLabel>(Dialog(), "m_filenameLabel");
     m_type = FormWidget<QLabel>(Dialog(), "m_typeLabel");
