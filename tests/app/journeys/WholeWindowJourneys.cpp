@@ -32,17 +32,31 @@ QRect AreaUnder(QWidget const* window)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-// Waits until the window manager has framed the window, the program knows the frame as the X server has it, and
-// the frame lies whole in the screen's area. The program learns a new window's frame in steps: for a moment it may
-// know the frame's size but not yet where the manager put it, and believe the frame at the window's own place, a
-// title bar's height below where the server has it (a dialog flush with the screen's edges then seems to reach past
-// them); a frame read then says nothing of where the window is.
-::testing::AssertionResult FramedWholeSoon(QWidget* window)
+// Whether the X server's frame of the window is a window manager's frame around it.
+bool IsFramed(QWidget const* window, QRect const& frame)
+{
+    return frame.width() > window->width() || frame.height() > window->height();
+}
+
+// Who must see the frame whole: the X server alone (a dialog the program only shows), or the program too (a window
+// it fits to its frame once it knows it).
+enum class Seen
+{
+    kByTheServer,
+    kByTheProgramToo,
+};
+
+// Waits until the window manager has framed the window and its frame, as the X server has it, lies whole in the
+// screen's area. The program learns a new window's frame from the server in steps, and a dialog that the manager
+// frames without moving it may never be told: for a while, or for good, it may believe the frame at the window's
+// own place, or no frame at all. Only what the server has says where the frame is.
+::testing::AssertionResult FramedWholeSoon(QWidget* window, Seen seen)
 {
     QRect frame;
     if (JourneyApp::Settle([&] {
             frame = window_manager_support::FrameFromTheServer(window->winId());
-            return window_manager_support::IsFramedAsBelieved(window) && AreaUnder(window).contains(frame);
+            bool const believed = seen == Seen::kByTheServer || window_manager_support::IsFramedAsBelieved(window);
+            return IsFramed(window, frame) && believed && AreaUnder(window).contains(frame);
         }))
         return ::testing::AssertionSuccess();
     using window_manager_support::Describe;
@@ -82,7 +96,7 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     bool answered = false;
     app.AnswerDialog([&](QWidget* dialog) {
         answered = true;
-        EXPECT_TRUE(FramedWholeSoon(dialog));
+        EXPECT_TRUE(FramedWholeSoon(dialog, Seen::kByTheServer));
         auto* value = dialog->findChild<QLabel*>(QStringLiteral("volumeValue"));
         auto* slider = dialog->findChild<QSlider*>(QStringLiteral("soundVolume"));
         ASSERT_TRUE(value && slider) << "the volume shows no value";
@@ -115,7 +129,7 @@ TEST_F(Journey, TheSoundLevelEditorAndTheTemplateBrowserOpenWholeOnEveryScreen)
     ASSERT_TRUE(JourneyApp::Settle([&] { return tree->isVisible(); })) << "the browser did not show";
     QWidget* browser = tree->window();
     // Once framed, and placed as the program means it to be, as the server has it.
-    EXPECT_TRUE(FramedWholeSoon(browser))
+    EXPECT_TRUE(FramedWholeSoon(browser, Seen::kByTheProgramToo))
         << "its least size " << browser->minimumWidth() << "x" << browser->minimumHeight() << ", state "
         << static_cast<int>(browser->windowState());
 }
@@ -152,7 +166,7 @@ TEST_F(Journey, TheSoundLevelEditorOverAWindowInTheScreensCornerOpensWholeOnEver
     QRect frame;
     ASSERT_TRUE(JourneyApp::Settle([&] {
         frame = FrameFromTheServer(window->winId());
-        return IsFramedAsBelieved(window) && frame.center().x() > area.center().x() &&
+        return IsFramed(window, frame) && frame.center().x() > area.center().x() &&
                frame.center().y() > area.center().y();
     })) << "the main window is not in the corner: "
         << Describe(frame);
@@ -161,8 +175,8 @@ TEST_F(Journey, TheSoundLevelEditorOverAWindowInTheScreensCornerOpensWholeOnEver
     app.AnswerDialog([&](QWidget* dialog) {
         answered = true;
         // Centred over the window it would reach past the screen's bottom.
-        ASSERT_GT(dialog->height() / 2, area.bottom() - window->frameGeometry().center().y());
-        EXPECT_TRUE(FramedWholeSoon(dialog));
+        ASSERT_GT(dialog->height() / 2, area.bottom() - frame.center().y());
+        EXPECT_TRUE(FramedWholeSoon(dialog, Seen::kByTheServer));
         EXPECT_TRUE(JourneyApp::PressButton(dialog, QStringLiteral("Cancel")));
     });
     ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, grid, 0, column, QStringLiteral("Edit Sound Element")))
