@@ -1,6 +1,8 @@
 // The built-in Illustrator import of a generated file of 5,000 filled paths: the body parsed only (the grammar's
 // calls do nothing), and the whole import into a cell with its palette and undo. The yardstick is Ghostscript
-// reading the same file to its null device, less its time on the same file without a body.
+// reading the same file to its null device, less its time on the same file without a body. Beside them, the import
+// of one filled path of 20,000 to 200,000 points, whose yardstick is its own smallest size: ten times the points must
+// take about ten times as long.
 #include "../tests/document/import/support/IM_AiFixtureWriter.h"
 #include "OneDrawingProject.h"
 #include "RatioReporter.h"
@@ -81,10 +83,11 @@ void BM_ParseOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FullImport(benchmark::State& state)
+// The whole import of the file into a cell, undone (untimed) after each run.
+void ImportEachRun(benchmark::State& state, const std::string& file)
 {
     bench_support::OneDrawingProject project(new GR_VectorDrawingObj());
-    std::vector<PL_FileSpec> const files = {PL_FileSpec(TheFiles().full.c_str())};
+    std::vector<PL_FileSpec> const files = {PL_FileSpec(file.c_str())};
     UT_CollectingMessageHandler messages;
     UT_MsgHandlerSetter const setter(&messages);
     for (auto _ : state) {
@@ -95,6 +98,11 @@ void BM_FullImport(benchmark::State& state)
         project.Project().GetUndoRedoManager()->Undo();
         state.ResumeTiming();
     }
+}
+
+void BM_FullImport(benchmark::State& state)
+{
+    ImportEachRun(state, TheFiles().full);
 }
 BENCHMARK(BM_FullImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -123,18 +131,7 @@ void BM_LongPathImport(benchmark::State& state)
     QTemporaryDir const folder;
     std::string const path = folder.filePath("long.ai").toStdString();
     std::ofstream(path, std::ios::binary) << IM_AiFixtureWriter::LongPath(points);
-    bench_support::OneDrawingProject project(new GR_VectorDrawingObj());
-    std::vector<PL_FileSpec> const files = {PL_FileSpec(path.c_str())};
-    UT_CollectingMessageHandler messages;
-    UT_MsgHandlerSetter const setter(&messages);
-    for (auto _ : state) {
-        IM_IllustratorAi importer(AS_GlobalCellIteratorObservable, files, &project.Project(), nullptr);
-        if (importer.Import(true, nullptr) != 1)
-            state.SkipWithError("the file was not imported");
-        state.PauseTiming();
-        project.Project().GetUndoRedoManager()->Undo();
-        state.ResumeTiming();
-    }
+    ImportEachRun(state, path);
     state.counters["points"] = points;
 }
 BENCHMARK(BM_LongPathImport)->Arg(20000)->Arg(65535)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();

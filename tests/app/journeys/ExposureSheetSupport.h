@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -30,6 +31,24 @@ inline QTableView* ShowSheet(JourneyApp& app)
         JourneyApp::Settle([&] { return sheet->isVisible(); });
     }
     return qobject_cast<QTableView*>(JourneyApp::Find(QStringLiteral("Dope Sheet Grid")));
+}
+
+// Writes the text into a file of the home, then starts the program with the exposure sheet showing, its grid active
+// and at its top: the grid, or null when the sheet does not show.
+inline QTableView* StartWithHomeFile(JourneyApp& app, PL_FileSpec const& file, std::string const& text)
+{
+    {
+        QFile out(QString::fromStdString(file.GetUTF8Path()));
+        if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            return nullptr;
+    }
+    app.Start();
+    QTableView* grid = ShowSheet(app);
+    if (grid == nullptr)
+        return nullptr;
+    app.Activate(grid);
+    grid->scrollToTop();
+    return grid;
 }
 
 inline int Columns(QTableView* grid)

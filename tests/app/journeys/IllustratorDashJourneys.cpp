@@ -19,20 +19,10 @@ TEST_F(Journey, AnIllustratorFileWithItsDashPhaseAgainstTheBracketImportsAndUndo
     int const black = 255 - red.red();
     auto const ink = [&](int channel) { return (255 - black - channel + 0.5) / 255.0; };
     writer.Square(225, 311, 167, ink(red.red()), ink(red.green()), ink(red.blue()), (black + 0.5) / 255.0);
-    std::string const text = writer.Text();
     PL_FileSpec const file = app.HomeFile("dashed.ai");
-    {
-        QFile out(QString::fromStdString(file.GetUTF8Path()));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.data(), qint64(text.size()));
-    }
-
-    app.Start();
-    QWidget* canvas = app.Canvas();
-    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    QTableView* grid = exposure_sheet_support::StartWithHomeFile(app, file, writer.Text());
     ASSERT_NE(grid, nullptr);
-    app.Activate(grid);
-    grid->scrollToTop();
+    QWidget* canvas = app.Canvas();
     app.AnswerFileDialog(file);
     ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, grid, 0, 0, QStringLiteral("Import Drawing Files")))
         << "no enabled Import Drawing Files item";

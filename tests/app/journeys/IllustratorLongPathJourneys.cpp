@@ -6,25 +6,14 @@
 
 #include "document/import/support/IM_AiFixtureWriter.h"
 
-#include <QFile>
 #include <QTableView>
 
 TEST_F(Journey, AnIllustratorPathOfTwoHundredThousandPointsImportsCutWithItsReport)
 {
-    std::string const text = IM_AiFixtureWriter::LongPath(200000);
     PL_FileSpec const file = app.HomeFile("long.ai");
-    {
-        QFile out(QString::fromStdString(file.GetUTF8Path()));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.data(), qint64(text.size()));
-    }
-
-    app.Start();
-    QWidget* canvas = app.Canvas();
-    QTableView* grid = exposure_sheet_support::ShowSheet(app);
+    QTableView* grid = exposure_sheet_support::StartWithHomeFile(app, file, IM_AiFixtureWriter::LongPath(200000));
     ASSERT_NE(grid, nullptr);
-    app.Activate(grid);
-    grid->scrollToTop();
+    QWidget* canvas = app.Canvas();
     app.AnswerFileDialog(file);
     app.AnswerMessage(QStringLiteral("OK"));
     ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, grid, 0, 0, QStringLiteral("Import Drawing Files")))

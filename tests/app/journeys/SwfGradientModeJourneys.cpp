@@ -32,8 +32,8 @@ bool MakeMovie(std::string const& path)
     flaSubGeometry* const part = shape->AddChildGeometry();
     // The gradient square is 2 × 819.2 pixels; scaled to the 800-pixel frame's width.
     float const scale = 800.0f / 1638.4f;
-    flaColor* const fill = part->CreateGradientColour(flaColor::kLinearGradient,
-                                                      flaMatrix(scale, 0, 0, scale, 0.5f, 0.375f), steps, 0);
+    flaColor* const fill =
+        part->CreateGradientColour(flaColor::kLinearGradient, flaMatrix(scale, 0, 0, scale, 0.5f, 0.375f), steps, 0);
     part->AddStroke(std::make_unique<flaStroke>(flaStroke{{0, 0}, {1, 0}, {1, 0.75f}, {0, 0.75f}, {0, 0}}),
                     std::make_unique<flaStyle>(true, fill, nullptr, nullptr));
     movie.Place(0, shape.get(), 1);
@@ -62,9 +62,10 @@ TEST_F(Journey, AnSwfGradientWithSpreadAndInterpolationModesShowsAndTheReportSay
     app.AnswerFileDialog(app.HomeFile("gradient.swf"));
     app.AnswerMessage(QStringLiteral("OK"));
     app.ChooseMenu(app.MenuPathOf("importVectorMovie"));
-    ASSERT_TRUE(JourneyApp::Settle(
-        [&] { return app.AllAnswersUsed() && exposure_sheet_support::Columns(grid) > before; }))
-        << "columns: " << exposure_sheet_support::Columns(grid) << " before " << before;
+    ASSERT_TRUE(JourneyApp::Settle([&] {
+        return app.AllAnswersUsed() && exposure_sheet_support::Columns(grid) > before;
+    })) << "columns: "
+        << exposure_sheet_support::Columns(grid) << " before " << before;
     ASSERT_FALSE(app.Messages().isEmpty());
     EXPECT_NE(app.Messages().back().indexOf(QStringLiteral("drawn as plain gradients")), -1)
         << app.Messages().back().toStdString();

@@ -1,5 +1,11 @@
 #include "SwfTestSupport.h"
 
+#include "document/swfmodel/flaFont.h"
+#include "document/swfmodel/flaGlyphGeometry.h"
+#include "document/swfmodel/flaStroke.h"
+#include "document/swfmodel/flaStyle.h"
+#include "document/swfmodel/flaSubGeometry.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -151,6 +157,17 @@ Bytes WithLastTagFirst(Bytes const& movie, int code)
                   movie.begin() + static_cast<std::ptrdiff_t>(moved));
     result.insert(result.end(), movie.begin() + static_cast<std::ptrdiff_t>(movedEnd), movie.end());
     return result;
+}
+
+void AddTriangleGlyph(flaFont& font, unsigned short code, float advance)
+{
+    auto* glyph = new flaGlyphGeometry();
+    flaSubGeometry* const part = glyph->AddChildGeometry();
+    flaColor* const fill = part->CreateSolidColour(flaRGBA(0, 0, 0, 255), 0);
+    part->AddStroke(
+        std::make_unique<flaStroke>(std::initializer_list<flaPoint>{{0, 0}, {0.05f, 0}, {0.025f, -0.05f}, {0, 0}}),
+        std::make_unique<flaStyle>(true, nullptr, fill, nullptr));
+    font.addCode(code, glyph, advance);
 }
 
 bool WriteFile(QString const& path, Bytes const& bytes)

@@ -2,6 +2,8 @@
 
 #include "document/swfmodel/flaDump.h"
 
+class flaFont;
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -41,6 +43,9 @@ Bytes Movie(Bytes const& tags, std::uint16_t frameCount = 1, std::int32_t widthT
 // The uncompressed movie with the last tag of the code moved to the front of its tags: a definition made to stand
 // before the definitions of what it names. The movie itself when it has no such tag.
 Bytes WithLastTagFirst(Bytes const& movie, int code);
+
+// A glyph of the code in the font: a black triangle, 0.05 units wide, with the advance.
+void AddTriangleGlyph(flaFont& font, unsigned short code, float advance);
 
 // Writes the bytes to a file; false when that fails.
 bool WriteFile(QString const& path, Bytes const& bytes);

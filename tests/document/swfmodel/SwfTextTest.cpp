@@ -36,13 +36,7 @@ struct TextTestMovie
         font = &movie.getFont(fontInfo(UT_String("Sans"), false, false));
         float advance = 0.6f;
         for (unsigned short const code : {u'A', u'B', u'C'}) {
-            auto* glyph = new flaGlyphGeometry();
-            flaSubGeometry* const part = glyph->AddChildGeometry();
-            flaColor* const fill = part->CreateSolidColour(flaRGBA(0, 0, 0, 255), 0);
-            part->AddStroke(std::make_unique<flaStroke>(
-                                std::initializer_list<flaPoint>{{0, 0}, {0.05f, 0}, {0.025f, -0.05f}, {0, 0}}),
-                            std::make_unique<flaStyle>(true, nullptr, fill, nullptr));
-            font->addCode(code, glyph, advance);
+            SwfTest::AddTriangleGlyph(*font, code, advance);
             advance = code == u'A' ? 0.5f : 0.7f;
         }
     }

@@ -1,4 +1,5 @@
 #include "document/flash/support/ImportMovieSupport.h"
+#include "document/swfmodel/SwfTestSupport.h"
 
 #include "document/swfmodel/flaBitsJpeg.h"
 #include "document/swfmodel/flaCharacterInfo.h"
@@ -6,7 +7,6 @@
 #include "document/swfmodel/flaFont.h"
 #include "document/swfmodel/flaFrame.h"
 #include "document/swfmodel/flaGeometry.h"
-#include "document/swfmodel/flaGlyphGeometry.h"
 #include "document/swfmodel/flaPalette.h"
 #include "document/swfmodel/flaSprite.h"
 #include "document/swfmodel/flaStroke.h"
@@ -77,15 +77,8 @@ flaTextGeometry* Movie::AddText(std::uint8_t red, std::uint8_t green, std::uint8
     bool const made = std::as_const(m_movie).getFont(face) != nullptr;
     flaFont& font = m_movie.getFont(face);
     if (!made)
-        for (unsigned short const code : {u'A', u'B'}) {
-            auto* glyph = new flaGlyphGeometry();
-            flaSubGeometry* const part = glyph->AddChildGeometry();
-            flaColor* const fill = part->CreateSolidColour(flaRGBA(0, 0, 0, 255), 0);
-            part->AddStroke(std::make_unique<flaStroke>(
-                                std::initializer_list<flaPoint>{{0, 0}, {0.05f, 0}, {0.025f, -0.05f}, {0, 0}}),
-                            std::make_unique<flaStyle>(true, nullptr, fill, nullptr));
-            font.addCode(code, glyph, 0.6f);
-        }
+        for (unsigned short const code : {u'A', u'B'})
+            SwfTest::AddTriangleGlyph(font, code, 0.6f);
     auto text = std::make_unique<flaTextGeometry>(m_movie.GetNewCharacterId());
     text->setText(UT_String("AB"));
     text->setFontId(font.getId());
