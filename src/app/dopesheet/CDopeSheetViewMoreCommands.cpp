@@ -273,7 +273,13 @@ void CDopeSheetView::paste()
 
 void CDopeSheetView::updatePaste(GUT_CmdUI* cmdUI)
 {
-    const bool enabled = DC_ClipBoardInfo::IsClipboardDataAvailable() && m_impl->IsEditable();
+    // Without cells on the clipboard the sheet has nothing to paste: what is there (drawing objects copied in the
+    // drawing view) goes into the current cell through the view further along, as the Edit menu's Paste does.
+    if (!DC_ClipBoardInfo::IsClipboardDataAvailable()) {
+        cmdUI->PassOn();
+        return;
+    }
+    const bool enabled = m_impl->IsEditable();
     cmdUI->SetEnabled(enabled);
     cmdUI->SetText(Text(enabled ? "IDS_DS_PASTE_CELLS" : "IDS_EDIT_PASTE"));
 }

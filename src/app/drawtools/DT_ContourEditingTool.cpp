@@ -11,6 +11,7 @@
 #include "app/toolbase/DT_OverlayWindow.h"
 #include "app/views/CCanvasObjAdapter.h"
 #include "app/views/CCanvasView.h"
+#include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_AnchorData.h"
 #include "graphics/drawing/GR_Component.h"
@@ -177,6 +178,7 @@ void DT_ContourEditingTool::OnLButtonDown(PL_Keyboard::Flags flags, UT_Point con
     bool const shift = flags.IsShiftPressed();
     FlushSelection(!pick && !shift, !pick && !shift, true, true);
     m_pendingInsertion = {nullptr, 0.0};
+    m_insertionStep.reset();
     for (auto& [position, anchor] : m_anchors)
         anchor.SetPosition(anchor.GetPoint());
 
@@ -348,10 +350,25 @@ void DT_ContourEditingTool::InsertPendingAnchor()
     GR_Point2d const inserted = Quantize(stroke->GetPath().Evaluate(t));
     AddAnAnchorPoint(stroke, t);
     m_pendingInsertion = {nullptr, 0.0};
+    if (UT_UndoRedoManager* history = GetCurrentToolContext().GetUndoRedoManager();
+        history && !history->IsUndoListEmpty())
+        m_insertionStep = history->GetNewestUndoSerial();
     ClearSelection();
     // The same drag goes on with the new anchor.
     if (std::optional<GR_Point2d> const nearest = NearestAnchor(inserted))
         PickUpAnchor(*nearest);
+}
+
+void DT_ContourEditingTool::JoinInsertionWithDrag()
+{
+    std::optional<std::uint64_t> const insertion = m_insertionStep;
+    m_insertionStep.reset();
+    UT_UndoRedoManager* history = GetCurrentToolContext().GetUndoRedoManager();
+    // Only when the drag's edit came right after the insertion: a release that moved nothing leaves it alone.
+    if (!insertion || !history || history->CountUndoStepsAfter(*insertion) != 1 ||
+        history->CountUndoStepsAfter(*insertion - 1) != 2)
+        return;
+    history->JoinNewestUndoSteps(2, history->GetUndoLabel());
 }
 
 void DT_ContourEditingTool::DrawBand() const
@@ -395,6 +412,7 @@ void DT_ContourEditingTool::OnLButtonUp(PL_Keyboard::Flags flags, UT_Point const
             TranslateAllSelectedComponent(ComputeTranslation(*ops, m_snappedPoint));
         redraw = true;
     }
+    JoinInsertionWithDrag();
     NoteSelectionDrawing();
     if (CGraphicOps* ops = GetCurrentGrOps(); redraw && ops)
         canvas.Draw(*ops);
@@ -511,6 +529,7 @@ void DT_ContourEditingTool::ResetTool()
 {
     m_recorder.reset();
     m_pendingInsertion = {nullptr, 0.0};
+    m_insertionStep.reset();
     DeselectAll();
 }
 

@@ -12,6 +12,7 @@
 #include "render/editor/CCanvasObj.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -288,6 +289,8 @@ private:
     void PressOnHandle(std::pair<GR_Point2d, GR_Point2d> const& handle);
     void StartBand(bool shift, UT_Point const& point);
     void InsertPendingAnchor();
+    // The drag that went on from an anchor it inserted files one step: the insertion joins the drag's edit.
+    void JoinInsertionWithDrag();
     void DrawBand() const;
     void DrawAsOverlay();
     void ReleaseBand(PL_Keyboard::Flags flags, UT_Point const& point);
@@ -308,6 +311,8 @@ private:
     GR_Point2d m_snappedPoint;
     std::unique_ptr<DT_BezierPathRecorder> m_recorder;
     std::pair<GR_VectorStroke*, double> m_pendingInsertion{nullptr, 0.0};
+    // The undo step of the anchor this gesture inserted, until the release.
+    std::optional<std::uint64_t> m_insertionStep;
     std::set<SelectedComponentCanvasObj> m_selectedComponents;
     AnchorMap m_anchors;
     PointSet m_selectedAnchors;

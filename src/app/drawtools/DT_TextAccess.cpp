@@ -237,7 +237,8 @@ void DT_TextAccess::StopEditing()
     UpdateCurrentTextLayer(false);
     if (m_currentLayer) {
         m_currentLayer->selectAll();
-        if (m_currentLayer->getSelectionCnt() == 0 && m_currentLayer->GetTextNode() && m_drawing) {
+        if (m_currentLayer->getSelectionCnt() == 0 && m_currentLayer->GetTextNode() && m_drawing &&
+            !TakeBackUntouchedNewBlock()) {
             AddSwap(*m_currentLayer->GetTextNode(), DT_SwapTextLayerCommand::Insert, UT_String(u"Delete Text Object"));
             m_currentLayer = nullptr;
             GR_DrawingAccess access(m_toolContext ? m_toolContext->GetGrOps() : nullptr);
@@ -247,6 +248,19 @@ void DT_TextAccess::StopEditing()
     }
     m_typingRun = false;
     m_currentLayer = nullptr;
+    m_newBlockStep.reset();
+}
+
+bool DT_TextAccess::TakeBackUntouchedNewBlock()
+{
+    UT_UndoRedoManager* history = m_toolContext ? m_toolContext->GetUndoRedoManager() : nullptr;
+    bool const untouched = IsNewBlockStepNewest();
+    m_newBlockStep.reset();
+    if (!untouched || !history)
+        return false;
+    // Undoing the step resets the tools, which forget this layer; it is gone with the step.
+    m_currentLayer = nullptr;
+    return history->TakeBackNewestUndoStep();
 }
 
 void DT_TextAccess::SetCurrentTextBlockWidth(double width)

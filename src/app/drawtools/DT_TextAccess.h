@@ -75,7 +75,9 @@ public:
     // undo entry when asked. Null when the access has no drawing to make it in.
     GR_TextNode* CreateNewTextObject(const GR_Point2d& at, const GR_Point2d& second, bool recordUndo,
                                      const GR_TextLayer* source, const GR_Vector2d& offset);
-    // Ends the editing of the current layer; a layer without a character is deleted as an undo entry of its own.
+    // Ends the editing of the current layer; a layer without a character is deleted as an undo entry of its own,
+    // unless nothing happened to it since the step that made it: that step is then taken back, and the block leaves
+    // neither a layer nor an entry.
     void StopEditing();
     void SetCurrentTextBlockWidth(double width);
     void SetFixedWidthMode(bool fixed);
@@ -116,6 +118,9 @@ public:
     // The newest undo step made the current block: the text first typed into it joins that step, so that undoing
     // the typing takes the empty block away too.
     void NoteNewBlockStep();
+    // The width a new block is dragged to while it is made: one step with the making of the block, while that is
+    // still the newest one.
+    void SetNewBlockWidth(double width);
 
 private:
     enum class KeyClass
@@ -128,6 +133,10 @@ private:
         Ignored,
     };
 
+    // Whether the newest step is still the one that made the current block.
+    bool IsNewBlockStepNewest() const;
+    // Takes the step that made the current block back when it is still the newest one; whether it did.
+    bool TakeBackUntouchedNewBlock();
     KeyClass EditForKey(GR_TextLayer& copy, int keyCode, const UT_String& text, bool shift);
     KeyClass EditForCommandKey(GR_TextLayer& copy, int keyCode, bool shift);
     void Commit(GR_TextLayer* copy, KeyClass kind);

@@ -186,10 +186,26 @@ void DT_TextAccess::NoteNewBlockStep()
         m_newBlockStep = history->GetNewestUndoSerial();
 }
 
+bool DT_TextAccess::IsNewBlockStepNewest() const
+{
+    UT_UndoRedoManager* history = m_toolContext ? m_toolContext->GetUndoRedoManager() : nullptr;
+    return history && m_newBlockStep && history->GetNewestUndoSerial() == *m_newBlockStep;
+}
+
+void DT_TextAccess::SetNewBlockWidth(double width)
+{
+    UT_UndoRedoManager* history = m_toolContext ? m_toolContext->GetUndoRedoManager() : nullptr;
+    bool const untouched = IsNewBlockStepNewest();
+    UT_String const label = history ? history->GetUndoLabel() : UT_String();
+    SetCurrentTextBlockWidth(width);
+    if (untouched && history->JoinNewestUndoSteps(2, label))
+        NoteNewBlockStep();
+}
+
 void DT_TextAccess::RecordTyping(GR_TextLayer* copy)
 {
     UT_UndoRedoManager* history = m_toolContext ? m_toolContext->GetUndoRedoManager() : nullptr;
-    bool const intoNewBlock = history && m_newBlockStep && history->GetNewestUndoSerial() == *m_newBlockStep;
+    bool const intoNewBlock = IsNewBlockStepNewest();
     m_newBlockStep.reset();
     EndUndo(copy, DT_TextAccessEditing::TypingLabel(), DT_SwapTextLayerCommand::Edit);
     if (intoNewBlock)

@@ -14,6 +14,7 @@
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_PenStyleObservable.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/font/FUI_FontPropObservable.h"
 #include "graphics/renderer/VU_Utils.h"
 #include "graphics/vector/GR_Segment2d.h"
@@ -237,7 +238,7 @@ void DT_TextTool::OnLButtonUp(PL_Keyboard::Flags, UT_Point const& point)
         // A plain click keeps the free width; only a box dragged wider than the minimum gets a fixed one.
         double const width = m_current.x - m_anchor.x;
         if (width > s_minimumWidth)
-            m_textAccess->SetCurrentTextBlockWidth(width);
+            m_textAccess->SetNewBlockWidth(width);
         StartTyping();
         break;
     }
@@ -376,6 +377,18 @@ void DT_TextTool::DrawTextCursor(DT_OverlayWindow& window)
     else
         window.EraseTextCursor(*ops, from, to);
     m_caretHidden = !m_caretHidden;
+}
+
+void DT_TextTool::DeactivateTool()
+{
+    // Leaving the block for another tool ends its editing as a click beside it does: an untouched new block goes
+    // away with its step. Only in the drawing it was typed in: after a change of cell the access's drawing is not
+    // the one the tools are on.
+    if (m_state != Typing || !m_textAccess ||
+        m_textAccess->GetCurrentDrawing() != GetCurrentToolContext().GetDrawingObj())
+        return;
+    StopTyping();
+    m_textAccess->StopEditing();
 }
 
 void DT_TextTool::ResetTool()

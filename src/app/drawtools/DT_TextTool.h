@@ -40,6 +40,7 @@ public:
     void OnMouseMove(PL_Keyboard::Flags flags, UT_Point const* points, float const* pressures, unsigned count) override;
     void OnLButtonDblClk(PL_Keyboard::Flags flags, UT_Point const& point) override;
     void ResetTool() override;
+    void DeactivateTool() override;
     bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat) override;
     // A key with the text it produced, as the manager hands it on while this tool is current.
     bool OnKeyDown(PL_Keyboard::Key key, bool autoRepeat, UT_String const& text);

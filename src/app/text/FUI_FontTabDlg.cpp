@@ -10,7 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStringList>
@@ -33,6 +38,53 @@ void Hide(QWidget* widget)
 FUI_FontPropObservable& Properties()
 {
     return FUI_GlobalFontPropObservable();
+}
+
+// The icon's line work in one colour, its shape kept.
+QImage Tinted(QImage const& glyph, QColor const& colour)
+{
+    QImage tinted = glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(tinted.rect(), colour);
+    return tinted;
+}
+
+// A button that is on: its line work light on a plate, so that the whole button tells it at a glance.
+QImage OnPlate(QImage const& glyph, QColor const& plate, QColor const& ink)
+{
+    QImage image(glyph.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(plate);
+    painter.drawRoundedRect(QRectF(image.rect()), image.width() / 6.0, image.height() / 6.0);
+    painter.drawImage(0, 0, Tinted(glyph, ink));
+    return image;
+}
+
+// The looks of one of the panel's toggle buttons: off in the text colour, on as a plate of the selection colour, and
+// both paler while the button cannot be used (a family without that face).
+QIcon ToggleIcon(char const* name, QPalette const& palette)
+{
+    QIcon icon;
+    QImage const glyph = RM_LoadImage(UT_String(name));
+    if (glyph.isNull())
+        return icon;
+    QColor const usable = palette.color(QPalette::Active, QPalette::WindowText);
+    QColor const unusable = palette.color(QPalette::Disabled, QPalette::WindowText);
+    QPixmap const off = QPixmap::fromImage(Tinted(glyph, usable));
+    QPixmap const on = QPixmap::fromImage(OnPlate(glyph, palette.color(QPalette::Active, QPalette::Highlight),
+                                                  palette.color(QPalette::Active, QPalette::HighlightedText)));
+    for (QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Selected}) {
+        icon.addPixmap(off, mode, QIcon::Off);
+        icon.addPixmap(on, mode, QIcon::On);
+    }
+    icon.addPixmap(QPixmap::fromImage(Tinted(glyph, unusable)), QIcon::Disabled, QIcon::Off);
+    icon.addPixmap(QPixmap::fromImage(OnPlate(glyph, unusable, palette.color(QPalette::Active, QPalette::Window))),
+                   QIcon::Disabled, QIcon::On);
+    return icon;
 }
 
 enum Alignment
@@ -71,7 +123,6 @@ void FUI_FontTabDlg::FinishCreate()
     m_leftMarginSpin = FontTabChild<QSpinBox>(this, "m_leftMarginSpin");
     m_rightMarginSpin = FontTabChild<QSpinBox>(this, "m_rightMarginSpin");
 
-    const unsigned background = palette().color(QPalette::Window).rgb();
     for (auto [button, icon] :
          {std::pair{m_boldB, "icons/FontUI/toggle_Bold.png"}, std::pair{m_italicB, "icons/FontUI/toggle_Italic.png"},
           std::pair{m_leftB, "icons/FontUI/toggle_leftAlign.png"},
@@ -79,7 +130,7 @@ void FUI_FontTabDlg::FinishCreate()
           std::pair{m_rightB, "icons/FontUI/toggle_RightAlign.png"},
           std::pair{m_justifyB, "icons/FontUI/toggle_JustifyAlign.png"}}) {
         if (button)
-            button->setIcon(RM_LoadFadeToggleWhiteIconSet(UT_String(icon), background));
+            button->setIcon(ToggleIcon(icon, palette()));
     }
 
     // Script and margins keep working from notices; the user does not see them.

@@ -242,6 +242,20 @@ std::size_t UT_UndoRedoManager::CountUndoStepsAfter(std::uint64_t serial) const
     return static_cast<std::size_t>(older - m_undoList.rbegin());
 }
 
+bool UT_UndoRedoManager::TakeBackNewestUndoStep()
+{
+    if (m_stepping || m_openMark || m_undoList.empty())
+        return false;
+    std::size_t const redoSteps = m_redoList.size();
+    if (!Undo())
+        return false;
+    if (m_redoList.size() > redoSteps)
+        m_redoList.pop_back();
+    // A save made with the step done shows a state nothing reaches any more.
+    ForgetMarkersBeyond(m_undoList.size());
+    return true;
+}
+
 bool UT_UndoRedoManager::JoinNewestUndoSteps(std::size_t count, const UT_String& label,
                                              std::unique_ptr<UT_Command> last)
 {

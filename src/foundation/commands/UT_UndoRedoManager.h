@@ -72,6 +72,10 @@ public:
     // runs `last` (may be null), redoing it runs the inverse of `last` first. False, with nothing changed, while an
     // undo or redo runs or a mark is open, or when the list holds fewer than `count` steps.
     bool JoinNewestUndoSteps(std::size_t count, const UT_String& label, std::unique_ptr<UT_Command> last = nullptr);
+    // Undoes the newest step and keeps no redo of it: the action leaves neither a change nor an entry, as one that
+    // turned out to hold nothing. False, with nothing changed, while an undo or redo runs or a mark is open, or
+    // when there is nothing to undo or the step refuses.
+    bool TakeBackNewestUndoStep();
 
     UT_String GetUndoLabel() const;
     UT_String GetRedoLabel() const;

@@ -128,6 +128,19 @@ bool TakesCommand(QObject const* object, std::string const& slot)
     return GUT_NullTarget::RespondsToSlot(object, slot.c_str()) && !FieldHasNothingFor(object, slot);
 }
 
+// Whether the object's update slot hands the command on along the chain, as it stands now: the menu item and the
+// shortcut then both reach the object further on.
+bool PassesOn(QObject* object, std::string const& updateSlot)
+{
+    if (!GUT_NullTarget::RespondsToSlot(object, updateSlot.c_str())) {
+        return false;
+    }
+    GUT_CmdUI state;
+    state.SetEnabled(true);
+    GUT_NullTarget::PerformSlotWithArg(object, updateSlot.c_str(), static_cast<void*>(&state));
+    return state.IsPassedOn();
+}
+
 } // namespace
 
 // --- GUT_ActionTarget ---
@@ -286,8 +299,9 @@ std::string GUT_NullTarget::GenerateUpdateSlotName(std::string const& slot)
 
 void GUT_NullTarget::PerformAction(QObject* target, std::string const& slot)
 {
+    std::string const updateSlot = GenerateUpdateSlotName(slot);
     for (ChainOfCommandIterator it(target); it.Current(); ++it) {
-        if (TakesCommand(it.Current(), slot)) {
+        if (TakesCommand(it.Current(), slot) && !PassesOn(it.Current(), updateSlot)) {
             PerformSlot(it.Current(), slot.c_str());
             return;
         }
@@ -304,11 +318,16 @@ void GUT_NullTarget::ValidateAction(QObject* target, std::string const& slot, st
 {
     for (ChainOfCommandIterator it(target); it.Current(); ++it) {
         QObject* object = it.Current();
-        if (TakesCommand(object, slot)) {
-            cmdUI.SetEnabled(true);
-            if (RespondsToSlot(object, updateSlot.c_str())) {
-                PerformSlotWithArg(object, updateSlot.c_str(), static_cast<void*>(&cmdUI));
-            }
+        if (!TakesCommand(object, slot)) {
+            continue;
+        }
+        GUT_CmdUI state;
+        state.SetEnabled(true);
+        if (RespondsToSlot(object, updateSlot.c_str())) {
+            PerformSlotWithArg(object, updateSlot.c_str(), static_cast<void*>(&state));
+        }
+        if (!state.IsPassedOn()) {
+            cmdUI = state;
             return;
         }
     }

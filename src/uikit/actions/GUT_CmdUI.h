@@ -18,17 +18,22 @@ public:
     }
     // An empty text leaves the shown text as it is.
     void SetText(UT_String const& text) { m_text = text; }
+    // The target cannot do the command with what there is now, and another one further along the chain of command
+    // may (a paste of data the target does not read): the command goes on to that one.
+    void PassOn() { m_passedOn = true; }
 
     bool IsEnabled() const { return m_enabled; }
     bool IsOn() const { return m_on; }
     bool IsChecked() const { return m_check; }
     UT_String const& GetText() const { return m_text; }
+    bool IsPassedOn() const { return m_passedOn; }
 
 private:
     UT_String m_text;
     bool m_enabled = false;
     bool m_on = false;
     bool m_check = false;
+    bool m_passedOn = false;
 };
 
 Q_DECLARE_METATYPE(GUT_CmdUI*)

@@ -271,11 +271,17 @@ TEST_F(DT_ContourEditingToolTest, APressMidCurveInsertsAnAnchorAndDragsIt)
     AddPaths({MakePolylinePath({P(-0.5, 0.5), P(0.5, 0.5)})});
     SelectComponentAt(P(0, 0.5));
     EXPECT_EQ(UndoCount(), 0u);
+    GR_BezierPath2d const before = OnlyPath();
     MouseDrag({Device(0, 0.5), Device(0, 0.3), Device(0, 0.1)});
     EXPECT_TRUE(SamePoints(BoundaryPoints(OnlyPath()), {P(-0.5, 0.5), P(0, 0.1), P(0.5, 0.5)}));
-    // The insertion and the move are an entry each.
-    EXPECT_EQ(UndoCount(), 2u);
     EXPECT_EQ(tool.GetAnchors().size(), 3u);
+    // The insertion and the move are one drag, and one entry: its undo takes the new anchor away too.
+    EXPECT_EQ(UndoCount(), 1u);
+    EXPECT_EQ(LastUndoLabel(), UT_LoadString("IDS_DT_CONTOUR_EDITING", "DT_Strings"));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(OnlyPath(), before);
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(SamePoints(BoundaryPoints(OnlyPath()), {P(-0.5, 0.5), P(0, 0.1), P(0.5, 0.5)}));
 }
 
 TEST_F(DT_ContourEditingToolTest, APressNearACurveEndDragsTheNearestAnchor)

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -279,13 +280,46 @@ TEST_F(DT_TextToolTest, TheMenuCutAndPasteAreUndoableEntries)
     EXPECT_EQ(TopTextString(), UT_String(u"abc")) << "the cut is taken back";
 }
 
-TEST_F(DT_TextToolTest, EscapeOnANewEmptyBlockDeletesItAsAnEntry)
+// A block left as it was made, by Escape or for another tool, is no text: it goes away with the step
+// that made it, and nothing is left to undo.
+TEST_F(DT_TextToolTest, ANewBlockLeftUntouchedGoesAwayWithItsStep)
+{
+    struct Case
+    {
+        char const* name;
+        bool wide;
+        std::function<void()> leave;
+    };
+    Case const cases[] = {
+        {"Escape", false, [this] { QTest::keyClick(&Widget(), Qt::Key_Escape); }},
+        {"another tool", false, [this] { Manager().SelectTool(ToolEnum::Brush); }},
+        {"another tool after a wide box", true, [this] { Manager().SelectTool(ToolEnum::Brush); }},
+    };
+    int const span = static_cast<int>(std::lround(250.0 * PixelsPerUnit()));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager().OnTextTool();
+        std::size_t const before = UndoCount();
+        MouseDrag(c.wide ? std::vector<QPoint>{{10, 40}, {10 + span, 40}} : std::vector<QPoint>{{40, 40}});
+        ASSERT_NE(TopText(), nullptr);
+        EXPECT_EQ(UndoCount(), before + 1) << "the block, and the width it was dragged to, are one step";
+        DT_TextTool& text = Tool();
+        c.leave();
+        EXPECT_EQ(text.GetState(), DT_TextTool::Idle);
+        EXPECT_EQ(TopText(), nullptr);
+        EXPECT_EQ(UndoCount(), before);
+        EXPECT_TRUE(History().IsRedoListEmpty()) << "nothing to make again either";
+    }
+}
+
+// Text typed and taken back with Backspace was a block the user worked on: leaving it empty deletes it as a step.
+TEST_F(DT_TextToolTest, ABlockTypedIntoAndEmptiedAgainIsDeletedAsAnEntry)
 {
     std::size_t const before = UndoCount();
     Click({40, 40});
-    ASSERT_NE(TopText(), nullptr);
+    Type("a");
+    QTest::keyClick(&Widget(), Qt::Key_Backspace);
     QTest::keyClick(&Widget(), Qt::Key_Escape);
-    EXPECT_EQ(Tool().GetState(), DT_TextTool::Idle);
     EXPECT_EQ(TopText(), nullptr);
     EXPECT_EQ(UndoCount(), before + 2);
     EXPECT_EQ(LastUndoLabel(), UT_String(u"Delete Text Object"));

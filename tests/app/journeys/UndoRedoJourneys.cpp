@@ -2,6 +2,7 @@
 // the end, every step showing what it showed going forward, and the drawing saved at the end the one saved before
 // the undos; the eraser at narrow and wide pens.
 #include "JourneyApp.h"
+#include "SavedDrawingsSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,23 +20,8 @@
 namespace undo_redo_journeys {
 
 // Every drawing file of the saved project, by name.
-std::map<QString, QByteArray> DrawingFiles(JourneyApp const& app, std::string const& project)
-{
-    QDir const folder(QString::fromStdString(app.HomeFile(project + ".qdpd/Scene-001/Drawing").GetUTF8Path()));
-    std::map<QString, QByteArray> files;
-    for (QString const& name : folder.entryList({QStringLiteral("*.qdd")}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        files[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    return files;
-}
-
-void SaveAs(JourneyApp& app, std::string const& project)
-{
-    app.AnswerFileDialog(app.HomeFile(project));
-    app.ChooseMenu({"File", "Save As"});
-    ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); }));
-}
+using saved_drawings_support::DrawingFiles;
+using saved_drawings_support::SaveAs;
 
 void Reopen(JourneyApp& app, std::string const& project)
 {

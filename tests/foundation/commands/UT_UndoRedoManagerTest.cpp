@@ -671,3 +671,34 @@ INSTANTIATE_TEST_SUITE_P(SavedBeforeAmongOrAfter, UT_UndoRedoManagerJoinAroundSa
                                            JoinAroundSave{3, false, true}));
 
 } // namespace
+
+// An action that turned out to hold nothing is taken back whole: its change undone, no step to undo or redo, and a
+// save made with it done no longer matches the project.
+TEST_F(UT_UndoRedoManagerTest, TakingBackTheNewestStepLeavesNeitherItsChangeNorARedo)
+{
+    Edit(1, "Kept");
+    SaveProject();
+    SaveTemplates();
+    Edit(2, "Taken back");
+    ASSERT_TRUE(m_manager.TakeBackNewestUndoStep());
+    EXPECT_EQ(m_model.value, 1);
+    EXPECT_EQ(m_manager.GetUndoLabel(), UT_String("Kept"));
+    EXPECT_TRUE(m_manager.IsRedoListEmpty());
+    EXPECT_FALSE(m_manager.IsModified(false)) << "back at the saved state";
+
+    Edit(3, "Saved with it");
+    SaveProject();
+    SaveTemplates();
+    ASSERT_TRUE(m_manager.TakeBackNewestUndoStep());
+    EXPECT_EQ(m_model.value, 1);
+    Edit(4, "Another");
+    EXPECT_TRUE(m_manager.IsModified(false)) << "the saved state is gone";
+
+    m_manager.OpenUndoMark();
+    EXPECT_FALSE(m_manager.TakeBackNewestUndoStep()) << "not while a mark gathers";
+    m_manager.CancelUndoMark();
+    EXPECT_EQ(m_model.value, 4);
+    ASSERT_TRUE(m_manager.TakeBackNewestUndoStep());
+    ASSERT_TRUE(m_manager.TakeBackNewestUndoStep());
+    EXPECT_FALSE(m_manager.TakeBackNewestUndoStep()) << "nothing left";
+}

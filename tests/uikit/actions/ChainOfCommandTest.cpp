@@ -104,8 +104,9 @@ TEST_F(ChainOfCommandTest, TheChainRunsFocusDelegateParentsDocumentApplication)
     EXPECT_EQ(Walk(nullptr), expected);
     EXPECT_EQ(Walk(&panel), std::vector<QObject*>{&panel}) << "an explicit start is visited alone";
 
+    // The target's update slot is asked first: it may hand the command on.
     GUT_NullTarget::PerformAction(nullptr, "1OnCopy()");
-    EXPECT_EQ(CommandReceiver::Log(), std::vector<std::string>{"canvas.OnCopy"});
+    EXPECT_EQ(CommandReceiver::Log(), (std::vector<std::string>{"canvas.OnUpdateCopy", "canvas.OnCopy"}));
 }
 
 TEST_F(ChainOfCommandTest, WithoutFocusTheDocumentThenTheApplication)
@@ -166,6 +167,30 @@ TEST_F(ChainOfCommandTest, ValidationAsksTheFirstObjectWithTheCommandOnly)
     EXPECT_FALSE(fixed.IsEnabled()) << "an explicit target without the slot does not pass the command on";
     GUT_NullTarget::PerformAction(&explicitTarget, "1OnPaste()");
     EXPECT_TRUE(CommandReceiver::Log().empty()) << "nothing along the chain ran";
+}
+
+// A target that cannot do the command with what there is now hands it on: the menu's state and the command itself
+// both come from the object further along, so a shortcut and the menu item reach the same one.
+TEST_F(ChainOfCommandTest, ATargetThatPassesTheCommandOnLeavesItToTheNextOneAlongTheChain)
+{
+    CommandReceiver window("window");
+    CommandReceiver sheet("sheet", &window);
+    SendFocus(&sheet, QEvent::FocusIn);
+    window.m_text = QStringLiteral("Copy Drawing Objects");
+    for (bool passesOn : {false, true}) {
+        SCOPED_TRACE(passesOn ? "passed on" : "taken");
+        sheet.m_passesOn = passesOn;
+        sheet.m_enabled = false;
+        GUT_CmdUI state;
+        GUT_NullTarget::ValidateAction(nullptr, "1OnCopy()", state);
+        EXPECT_EQ(state.IsEnabled(), passesOn) << "the sheet's disabled state, or the window's enabled one";
+        EXPECT_EQ(state.GetText(), UT_String(passesOn ? u"Copy Drawing Objects" : u""));
+        EXPECT_FALSE(state.IsPassedOn());
+        CommandReceiver::Log().clear();
+        GUT_NullTarget::PerformAction(nullptr, "1OnCopy()");
+        std::vector<std::string> const ran = CommandReceiver::Log();
+        EXPECT_EQ(ran.back(), passesOn ? "window.OnCopy" : "sheet.OnCopy");
+    }
 }
 
 // A text field takes Undo and Redo for itself only while it has typing of its own to take back or make again;

@@ -26,6 +26,10 @@ void CommandReceiver::OnCopy()
 void CommandReceiver::OnUpdateCopy(GUT_CmdUI* cmdUI)
 {
     Record("OnUpdateCopy");
+    if (m_passesOn) {
+        cmdUI->PassOn();
+        return;
+    }
     cmdUI->SetEnabled(m_enabled);
     cmdUI->SetText(m_text.toStdU16String());
 }

@@ -19,6 +19,8 @@ public:
     static std::vector<std::string>& Log();
 
     bool m_enabled = true;
+    // The update slot of Copy hands the command on along the chain.
+    bool m_passesOn = false;
     bool m_on = false;
     bool m_check = false;
     QString m_text;

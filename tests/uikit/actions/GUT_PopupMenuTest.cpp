@@ -71,8 +71,9 @@ TEST_F(GUT_PopupMenuTest, ChoosingAnItemRunsOnlyItsOwnCommand)
         << "a submenu's item of the same id does not run the parent's";
     GUT_FindItem(menu, 7)->trigger();
     EXPECT_EQ(CommandReceiver::Log().back(), "MenuTarget.OnCopy");
+    std::size_t const ran = CommandReceiver::Log().size();
     menu.activateAction(12345);
-    EXPECT_EQ(CommandReceiver::Log().size(), 2u);
+    EXPECT_EQ(CommandReceiver::Log().size(), ran) << "an id no item has runs nothing";
 }
 
 TEST_F(GUT_PopupMenuTest, AFailingCommandIsReported)
