@@ -120,6 +120,8 @@ public:
     QWidget* GetTemplateBrowser() const;
     // The bodies of the show/hide panel commands.
     void ShowHide(QWidget* panel);
+    // Places the browser just shown and the timeline apart when the browser's place would cover the timeline.
+    void ShareRowWithTimeline(QWidget* browser);
     void UpdateShowHide(GUT_CmdUI* cmdUI, QWidget* panel, UT_String const& displayName, bool inFullScreen);
 
     void LoadActions(UT_String const& file);

@@ -2,6 +2,7 @@
 // the panels, and the gathered refresh of the editors after a drawing changed.
 #include "app/shell/QDSApplication.h"
 #include "app/shell/QDS_DocumentViews.h"
+#include "app/shell/QDS_LayoutArea.h"
 #include "app/shell/QDS_PanelCreators.h"
 #include "app/shell/QDS_Text.h"
 #include "app/views/CCanvasView.h"
@@ -11,11 +12,15 @@
 #include "foundation/strings/UT_LoadString.h"
 #include "uikit/actions/GUT_CmdUI.h"
 #include "uikit/toolbars/CameraListWidget.h"
+#include "uikit/windows/UI_WindowState.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,9 +189,57 @@ void QDSApplication::OnUpdateShowDopeSheet(GUT_CmdUI* cmdUI)
     UpdateShowHidePanel(cmdUI, QDS_PanelCreators::s_exposureSheet, "IDS_WINDOWNAME_MENU_DOPESHEET", false);
 }
 
+namespace QDS_EditorVisibilityParts {
+
+// A window's frame in whole percent of the area, as the layouts place windows.
+QDS_WindowInfo PercentPlace(QRect const& frame, QRect const& area)
+{
+    auto const percent = [](int pixels, int whole) { return whole > 0 ? (pixels * 100 + whole / 2) / whole : 0; };
+    QDS_WindowInfo place;
+    place.x = percent(frame.left() - area.left(), area.width());
+    place.y = percent(frame.top() - area.top(), area.height());
+    place.width = percent(frame.width(), area.width());
+    place.height = percent(frame.height(), area.height());
+    return place;
+}
+
+} // namespace QDS_EditorVisibilityParts
+
 void QDSApplication::OnShowTemplate()
 {
-    ShowHide(GetPanel(UT_String(QDS_PanelCreators::s_templateBrowser)));
+    QWidget* browser = GetPanel(UT_String(QDS_PanelCreators::s_templateBrowser));
+    bool const showing = browser && (browser->isHidden() || browser->isMinimized());
+    ShowHide(browser);
+    if (showing)
+        ShareRowWithTimeline(browser);
+}
+
+// The layouts that show the timeline keep the browser's place in its row: shown there, the browser would cover it.
+// The two share the row instead, the timeline above, the browser below with at least its least height.
+void QDSApplication::ShareRowWithTimeline(QWidget* browser)
+{
+    using QDS_EditorVisibilityParts::PercentPlace;
+    QWidget* timeline = GetPanel(UT_String(QDS_PanelCreators::s_timeline));
+    if (!m_layoutArea || !browser || !timeline || !timeline->isVisible() || !browser->isWindow() ||
+        !timeline->isWindow() || !browser->frameGeometry().intersects(timeline->frameGeometry()))
+        return;
+    QRect const area = m_layoutArea->Area();
+    QDS_WindowInfo const a = PercentPlace(timeline->frameGeometry(), area);
+    QDS_WindowInfo const b = PercentPlace(browser->frameGeometry(), area);
+    // The row is the timeline's: the browser takes its width, below it.
+    int const left = a.x;
+    int const width = a.width;
+    int const top = std::min(a.y, b.y);
+    int const height = std::max(a.y + a.height, b.y + b.height) - top;
+    constexpr int kGap = 1;
+    int const browserHeight = std::max(m_layoutArea->MinimumPercent(browser).height, (height - kGap) / 2);
+    int const timelineHeight = height - kGap - browserHeight;
+    if (timelineHeight < m_layoutArea->MinimumPercent(timeline).height)
+        return;
+    UI_WindowState& states = *UI_WindowState::Get();
+    states.LoadGeometry(UT_String("TimeLine"), timeline, left, top, width, timelineHeight, true);
+    states.LoadGeometry(UT_String("Template Browser"), browser, left, top + timelineHeight + kGap, width, browserHeight,
+                        true);
 }
 
 void QDSApplication::OnUpdateShowTemplate(GUT_CmdUI* cmdUI)
