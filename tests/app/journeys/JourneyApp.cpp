@@ -460,6 +460,14 @@ void JourneyApp::Type(QWidget* field, QString const& text)
     ASSERT_TRUE(field->isVisible()) << field->objectName().toStdString() << " is not shown";
     Activate(field);
     Click(field, field->rect().center());
+    // Keys go through the shortcuts of the window with the focus first: until the field's window has it (a busy
+    // window manager activates late), Ctrl+A would select the drawing instead of the field's text.
+    ASSERT_TRUE(Settle([field] {
+        QWidget* const focus = QApplication::focusWidget();
+        return QGuiApplication::focusWindow() == field->window()->windowHandle() &&
+               (focus == field || field->isAncestorOf(focus));
+    })) << field->objectName().toStdString()
+        << " never took the focus";
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
