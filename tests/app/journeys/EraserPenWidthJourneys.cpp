@@ -2,6 +2,7 @@
 // cut as wide as the eraser's trail showed while it was dragged, after the release, after saving and opening again,
 // at the view's first zoom and nearer.
 #include "JourneyApp.h"
+#include "SavedDrawingsSupport.h"
 
 #include <QWidget>
 
@@ -12,7 +13,6 @@
 
 // The Pen tab, saving and opening, as the undo journeys drive them.
 namespace undo_redo_journeys {
-void SaveAs(JourneyApp& app, std::string const& project);
 void Reopen(JourneyApp& app, std::string const& project);
 void SetPen(JourneyApp& app, int minimum, int maximum);
 void PickPen(JourneyApp& app, int row);
@@ -198,7 +198,7 @@ void EraserCutsAsWideAsItsTrail(JourneyApp& app, int zooms, std::string const& p
         << "after the release: " << report;
     JourneyApp::Keep(shot, QStringLiteral("erased"));
 
-    undo_redo_journeys::SaveAs(app, project);
+    saved_drawings_support::SaveAs(app, project);
     undo_redo_journeys::Reopen(app, project);
     ZoomInAndHideTheGrid(app, zooms);
     EXPECT_TRUE(app.ShowsSoon(app.Canvas(), CutAsWideAsTheTrails(trails, &report), &shot))
