@@ -28,6 +28,7 @@
 
 #include "app/RegisterAppTypes.h"
 #include "app/drawtools/DT_DrawingToolManager.h"
+#include "app/journeys/BrushStrokeGrid.h"
 #include "app/journeys/JourneyApp.h"
 #include "app/selection/DT_Selection.h"
 #include "app/views/CCanvasView.h"
@@ -68,7 +69,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -227,47 +227,6 @@ private:
         m_rows = (m_strokes + m_perRow - 1) / m_perRow;
     }
 
-    // One gesture delivered to the view's window as the platform delivers it (as QTest does, on the same clock of
-    // event times), a press, the moves, the release, without handling the events posted meanwhile: those are handled
-    // every so often, as a busy event loop handles them, so that the repaints the view asks for while the drawing
-    // grows coalesce (a repaint for every move would make the setup of 10,000 strokes take many minutes).
-    void SendStroke(std::vector<QPoint> const& points)
-    {
-        QWindow* window = m_canvas->window()->windowHandle();
-        auto const send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-            QPoint const local = window->mapFromGlobal(m_canvas->mapToGlobal(at));
-            QTest::lastMouseTimestamp += 1;
-            QTestPrivate::qtestMouseButtons = buttons;
-            qt_handleMouseEvent(window, local, window->mapToGlobal(local), buttons, button, type, {},
-                                QTest::lastMouseTimestamp);
-        };
-        send(QEvent::MouseMove, points.front(), Qt::NoButton, Qt::NoButton);
-        send(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            send(QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
-        // No double click with the next press.
-        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
-    }
-
-    // The points of the brush stroke of that index: 10 to 40 points over a little more than two cells of its row,
-    // going down and up in turn, so that each crosses the strokes that start in the next two cells.
-    std::vector<QPoint> BrushStrokePoints(int index) const
-    {
-        int const column = index % m_perRow;
-        int const row = index / m_perRow;
-        int const count = 10 + (index * 7) % 31;
-        bool const down = index % 2 == 0;
-        std::vector<QPoint> points;
-        for (int k = 0; k < count; ++k) {
-            double const t = double(k) / (count - 1);
-            double const wave = 0.08 * std::sin(3 * std::numbers::pi * t + index);
-            double const y = row + (down ? 0.2 + 0.6 * t : 0.8 - 0.6 * t) + wave;
-            points.push_back(GridAt((column + 0.1 + 2.2 * t) / m_perRow, y / m_rows));
-        }
-        return points;
-    }
-
     // The brush strokes, each through the window with the brush tool, and the frame around them with the rectangle
     // tool; then the drawing read back: a layer for every stroke and one for the frame.
     void DrawBrushStrokes()
@@ -276,11 +235,8 @@ private:
         LayGrid(3.0);
         m_bandBelowRow = 0.0;
         m_app.ChooseTool("brushTool");
-        for (int i = 0; i < m_strokes; ++i) {
-            SendStroke(BrushStrokePoints(i));
-            if (i % 64 == 63)
-                QCoreApplication::processEvents();
-        }
+        BrushStrokeGrid const grid(m_canvas, m_strokes, m_perRow, kGridFrom, kGridTo);
+        grid.DrawAll();
         Repaint();
         m_app.ChooseTool("rectangleTool");
         m_app.Drag(m_canvas,
@@ -290,7 +246,7 @@ private:
         if (layers != m_strokes + 1)
             throw std::runtime_error("the drawing holds " + std::to_string(layers) + " layers for " +
                                      std::to_string(m_strokes) + " brush strokes and a frame");
-        std::vector<QPoint> const first = BrushStrokePoints(0);
+        std::vector<QPoint> const first = grid.Points(0);
         m_firstStroke = first[first.size() / 2];
     }
 
