@@ -10,11 +10,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
