@@ -5,15 +5,15 @@
 #include "ExposureSheetSupport.h"
 #include "JourneyApp.h"
 #include "SavedDrawingsSupport.h"
+#include "TextTabSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QTableView>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -35,13 +35,14 @@ auto ShowsNoInkAt(QPoint at)
     return [at](QImage const& shot) { return InkNear(shot, at) == 0; };
 }
 
-// The pixels of the two pictures of one button whose grey levels differ by more than a glance misses.
+// The pixels of the two pictures of one button whose grey levels differ by more than a glance misses: over a third
+// of the range.
 int VisiblyDifferent(QImage const& a, QImage const& b)
 {
     int different = 0;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 48)
+            if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96)
                 ++different;
     return different;
 }
@@ -160,7 +161,7 @@ TEST_F(Journey, TheTextTabsBoldAndItalicLookPlainlyOnOrOffAndUsableOrNot)
     int regular = 0;
     ASSERT_TRUE(app.ShowsSoon(canvas, [&](QImage const& shot) { return (regular = inkOfLetters(shot)) > 0; }));
     app.ChooseTool("drawingSelectTool");
-    app.ChooseMenu({"Edit", "Select All"});
+    app.Click(canvas, letters + QPoint(20, -10));
     auto* boldButton = qobject_cast<QAbstractButton*>(JourneyApp::Find(QStringLiteral("m_boldB"), app.PropertyBar()));
     ASSERT_TRUE(app.ShowPropertyTab(QStringLiteral("Text")));
     ASSERT_FALSE(boldButton->isChecked());
@@ -175,11 +176,8 @@ TEST_F(Journey, TheTextTabsBoldAndItalicLookPlainlyOnOrOffAndUsableOrNot)
     // A family without a bold face: the button cannot be used, and shows it.
     auto* bold = qobject_cast<QAbstractButton*>(JourneyApp::Find(QStringLiteral("m_boldB"), app.PropertyBar()));
     QImage const usable = app.Shot(bold);
-    int index = 0;
-    for (; index < family->count() && bold->isEnabled(); ++index) {
-        family->setCurrentIndex(index);
-        emit family->activated(index);
-    }
+    for (int index = 0; index < family->count() && bold->isEnabled(); ++index)
+        ASSERT_NO_FATAL_FAILURE(text_tab_support::ChooseFamily(app, family->itemText(index)));
     if (bold->isEnabled())
         GTEST_SKIP() << "every family here has a bold face";
     EXPECT_GT(VisiblyDifferent(usable, app.Shot(bold)), usable.width() * usable.height() / 16)

@@ -2,6 +2,7 @@
 // undoes, a new project's text takes the family the system gives text with its bold and italic faces, and undoing
 // the whole of a text takes its block away.
 #include "JourneyApp.h"
+#include "TextTabSupport.h"
 
 #include "graphics/support/PinnedFonts.h"
 
@@ -46,20 +47,7 @@ int InkWidthRightOf(QImage const& shot, QPoint at)
     return right < 0 ? 0 : right - left + 1;
 }
 
-// Picks the family in the Text tab's list, as a user does: the list opened, the family clicked.
-void ChooseFamily(JourneyApp& app, QString const& name)
-{
-    auto* family = qobject_cast<QComboBox*>(JourneyApp::Find(QStringLiteral("m_fontCombo"), app.PropertyBar()));
-    ASSERT_NE(family, nullptr);
-    int const index = family->findText(name);
-    ASSERT_GE(index, 0) << name.toStdString() << " is not listed";
-    app.Click(family, family->rect().center());
-    ASSERT_TRUE(JourneyApp::Settle([&] { return family->view()->isVisible(); })) << "the family list does not open";
-    QModelIndex const item = family->model()->index(index, 0);
-    family->view()->scrollTo(item);
-    app.Click(family->view()->viewport(), family->view()->visualRect(item).center());
-    ASSERT_EQ(family->currentText(), name);
-}
+using text_tab_support::ChooseFamily;
 
 } // namespace text_settings_journeys
 

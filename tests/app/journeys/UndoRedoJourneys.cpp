@@ -5,8 +5,6 @@
 #include "SavedDrawingsSupport.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
