@@ -335,6 +335,15 @@ TEST(SwfMovieReader, PlacementsFindDefinitionsThatStandFurtherOn)
     EXPECT_EQ(outer->GetFrame(0)->GetCharacterByDepth(1)->GetCharacter(), read->movie.GetCharacter(4));
     EXPECT_EQ(outer->GetFrame(0)->GetCharacterByDepth(2)->GetCharacter(), read->movie.GetCharacter(5));
     EXPECT_EQ(read->movie.GetCharacterCount(), 4u);
+
+    // Every cut of these movies reads and walks without crashing.
+    for (Row const& row : rows) {
+        Bytes const whole = ReaderMovieOf(row.tags);
+        for (std::size_t length = 8; length < whole.size(); length += 1 + length / 64) {
+            auto const cut = ReadTestMovie(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
+            WalkEverything(cut->movie);
+        }
+    }
 }
 
 TEST(SwfMovieReader, TheStaticPassCentresTheOriginAndBakesSharedMatrices)

@@ -175,6 +175,9 @@ TEST(SwfShapeParser, GradientModesAboveTheStopCountAreReadPastAndTold)
         EXPECT_EQ(fills[1]->GetType(), flaColor::kSolid);
         EXPECT_EQ(fills[1]->GetColor(), flaRGBA(9, 8, 7, 255));
         EXPECT_EQ(shape->DrewGradientModesPlain(), c.told);
+        // Cut anywhere, the arrays give what they hold.
+        for (std::size_t length = 0; length < arrays.size(); ++length)
+            Expanded(Body(Bytes(arrays.begin(), arrays.begin() + static_cast<std::ptrdiff_t>(length)), ""));
     }
 }
 
