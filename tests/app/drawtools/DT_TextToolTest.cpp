@@ -96,6 +96,8 @@ protected:
         keys.held = Qt::ControlModifier | extra;
         QTest::keyClick(&Widget(), key, Qt::ControlModifier | extra);
         keys.held = Qt::NoModifier;
+        // A shortcut's command runs once its key has been delivered, on the next turn of the event loop.
+        QCoreApplication::processEvents();
     }
     // Device pixels per drawing unit along x.
     double PixelsPerUnit() { return 1.0 / std::abs(Model(1, 0).x - Model(0, 0).x); }
