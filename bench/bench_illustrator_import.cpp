@@ -123,8 +123,9 @@ void BM_LongNumberToken(benchmark::State& state)
 }
 BENCHMARK(BM_LongNumberToken)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One filled path of 20,000 to 200,000 points imported into a cell (the path cut at the most points a path holds,
-// with its report): the time must grow with the points, no faster. Each size's file is written once.
+// One filled path of 20,000 to 200,000 points in whole points imported into a cell (the path cut at the most points a
+// path holds, with its report), a zigzag whose closing edge crosses every tooth, so that the import cuts it into
+// pieces at every one: the time must grow with the points, no faster. Each size's file is written once.
 void BM_LongPathImport(benchmark::State& state)
 {
     int const points = static_cast<int>(state.range(0));
@@ -177,5 +178,8 @@ int main(int argc, char** argv)
         // Linear growth: ten times the points in about ten times the time, a ratio near 1.
         PrintRatio("a path of 200,000 points imported", times.TimeOf("BM_LongPathImport/200000/real_time"),
                    "ten times one of 20,000", 10 * times.TimeOf("BM_LongPathImport/20000/real_time"));
+        // Below the cut every point is imported and cut: 65,535 points in 65,535 / 20,000 times as long.
+        PrintRatio("a path of 65,535 points imported", times.TimeOf("BM_LongPathImport/65535/real_time"),
+                   "3.28 times one of 20,000", 65535.0 / 20000.0 * times.TimeOf("BM_LongPathImport/20000/real_time"));
     });
 }

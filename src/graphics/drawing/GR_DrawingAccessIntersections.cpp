@@ -365,8 +365,7 @@ void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)
             const Intersection* next = cut == runEnd ? nullptr : &*cut;
             const double from = previous ? previous->m_parameter : 0.0;
             const double to = next ? next->m_parameter : curves;
-            GR_BezierPath2d piece = path;
-            piece.Truncate(from, to);
+            GR_BezierPath2d piece = path.GetPiece(from, to);
             if (piece.GetNumPoints() > 0) {
                 if (previous)
                     piece.SetPoint(0, previous->m_point);

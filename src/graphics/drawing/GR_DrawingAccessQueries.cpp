@@ -48,7 +48,13 @@ void GR_DrawingAccess::LoadMatrix() const
 void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
 {
     m_grid.reset();
-    m_grid = std::make_unique<GR_GeometricHashTable>(m_drawing->GetBox(), 128, 64.0);
+    const GR_Box2d box = m_drawing->GetBox();
+    m_grid = std::make_unique<GR_GeometricHashTable>(box, 128, 64.0);
+    // A drawing larger than the grid makes the grid's cells grow with it: each would hold a slice of the drawing
+    // as wide as the drawing is large, and every search there meets all of it. Such a drawing gets a grid fitted to
+    // its box instead, of cells as small as a few hundred thousand of them allow.
+    if (m_grid->GetCellWidth() > 64.0)
+        m_grid = std::make_unique<GR_GeometricHashTable>(box, 64.0, 262144.0);
     // Left out, a stroke of the journal is indexed after its turn of the crossing search, as it would be in a grid
     // kept since the bracket opened.
     for (GR_Layer* layer : LayersOf(*m_drawing)) {

@@ -147,6 +147,34 @@ GR_GeometricHashTable::GR_GeometricHashTable(const GR_Box2d& box, int n, double 
     Enlarge(box);
 }
 
+GR_GeometricHashTable::GR_GeometricHashTable(const GR_Box2d& box, double size, double maxCells)
+    : GR_GeometricHashTable(box, 128, size)
+{
+    const double width = box.GetMax().x - box.GetMin().x;
+    const double height = box.GetMax().y - box.GetMin().y;
+    if (box.IsEmpty() || !IsFinite(box) || !std::isfinite(width) || !std::isfinite(height) || !(maxCells >= 4.0))
+        return;
+    double side = std::max(size, std::sqrt(width * height / maxCells));
+    // Neither side may pass the cells a side holds: a thinner box takes wider cells.
+    side = std::max({side, width / (kMaxCellsPerSide - 2), height / (kMaxCellsPerSide - 2)});
+    const int columns = static_cast<int>(std::min<double>(kMaxCellsPerSide, std::floor(width / side) + 2));
+    const int rows = static_cast<int>(std::min<double>(kMaxCellsPerSide, std::floor(height / side) + 2));
+    const GR_Point2d centre = box.GetCenter();
+    const double halfWidth = 0.5 * columns * side;
+    const double halfHeight = 0.5 * rows * side;
+    if (!KeepsMargin(centre, std::min(halfWidth, halfHeight)))
+        return;
+    const GR_Box2d fitted = HalfOpenBox(GR_Point2d(centre.x - halfWidth, centre.y - halfHeight),
+                                        GR_Point2d(centre.x + halfWidth, centre.y + halfHeight));
+    if (!fitted.IsContaining(box))
+        return;
+    m_columns = columns;
+    m_rows = rows;
+    m_gridBox = fitted;
+    m_cells.clear();
+    Init();
+}
+
 GR_GeometricHashTable::~GR_GeometricHashTable() = default;
 
 void GR_GeometricHashTable::Init()

@@ -60,6 +60,12 @@ public:
     // have no extent or no finite extent: n below 2 or above 46340 (n * n cells must fit 32 bits), a size that is
     // not a positive finite number.
     GR_GeometricHashTable(const GR_Box2d& box, int n, double size);
+    // A grid fitted to the box: cells of the given size, or larger as far as needed to keep their number near
+    // maxCells, with as many columns and rows as the box's sides need (and half a cell or more of margin on every
+    // side). A long thin drawing then gets many columns and few rows, instead of the cells a square grid as wide would
+    // make, each holding a whole slice of it. A box that is empty or not finite gets the square grid of n = 128. Throws
+    // as the square form does for a size that is not a positive finite number.
+    GR_GeometricHashTable(const GR_Box2d& box, double size, double maxCells);
     GR_GeometricHashTable(const GR_GeometricHashTable&) = delete;
     GR_GeometricHashTable& operator=(const GR_GeometricHashTable&) = delete;
     ~GR_GeometricHashTable();

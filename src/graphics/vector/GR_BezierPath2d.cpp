@@ -638,6 +638,38 @@ void GR_BezierPath2d::Truncate(double a, double b)
     Append(bezier);
 }
 
+GR_BezierPath2d GR_BezierPath2d::GetPiece(double a, double b) const
+{
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const unsigned curves = GetNumBezier();
+    // Parameters outside the path (or not numbers) are clamped by the truncation; such a call cuts a whole copy.
+    if (curves == 0 || !(low >= 0.0) || !(high <= curves)) {
+        GR_BezierPath2d piece(*this);
+        piece.Truncate(a, b);
+        return piece;
+    }
+    // Truncation keeps nothing outside boundaries floor(low) and ceil(high). The curves between them, with the
+    // parameters moved by a whole number of curves, are cut in the same branches at the same local parameters: an
+    // integer below a parameter under 2^52 is subtracted from it exactly.
+    const unsigned first = static_cast<unsigned>(std::floor(low));
+    const unsigned last = std::min(curves, static_cast<unsigned>(std::ceil(high)));
+    const unsigned start = GetBoundaryIndex(first);
+    const unsigned end = GetBoundaryIndex(last);
+    if (end >= m_points.size()) {
+        GR_BezierPath2d piece(*this);
+        piece.Truncate(a, b);
+        return piece;
+    }
+    GR_BezierPath2d piece;
+    piece.m_points.assign(m_points.begin() + start, m_points.begin() + end + 1);
+    piece.m_boundaries.reserve(last - first + 1);
+    for (unsigned k = first; k <= last; ++k)
+        piece.m_boundaries.push_back(static_cast<uint16_t>(GetBoundaryIndex(k) - start));
+    piece.Truncate(low - first, high - first);
+    return piece;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Transformation
 

@@ -157,6 +157,9 @@ public:
     void TruncateFrom(double t);
     void TruncateTo(double t);
     void Truncate(double a, double b);
+    // The path between two parameters, point for point what a copy truncated to them would be, made by copying only
+    // the curves it takes: cutting a long path into many pieces then costs the pieces' length, not the path's for each.
+    GR_BezierPath2d GetPiece(double a, double b) const;
 
     // Transformation.
     GR_BezierPath2d operator*(const GR_Matrix2x3& matrix) const;

@@ -19,6 +19,7 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/support/DrawingTestSupport.h"
+#include "graphics/vector/GR_Box2d.h"
 #include "graphics/vector/VS_Matrix.h"
 
 #include <gtest/gtest.h>
@@ -314,9 +315,9 @@ TEST_F(IllustratorImport, APathPastThePointLimitEndsThereWithAReport)
     EXPECT_TRUE(path.IsBoundary(path.GetNumPoints() - 1));
 }
 
-// A filled path of 200,000 points, as a file holds it: the path comes in cut at the most points a path holds, every
-// point kept up to there and closed back to its start, and the report names the cut. (Its time is
-// bench_illustrator_import's.)
+// A filled path of 200,000 points written in whole points, as a hand writes a file: the path comes in cut at the most
+// points a path holds, every point kept up to there and closed back to its start, cut in turn where that closing edge
+// crosses its teeth, and the report names the cut. (Its time is bench_illustrator_import's.)
 TEST_F(IllustratorImport, AFileOfAPathOfTwoHundredThousandPointsImportsItCutWithItsReport)
 {
     ASSERT_EQ(Import({Write("long.ai", IM_AiFixtureWriter::LongPath(200000))}), 1);
@@ -324,21 +325,24 @@ TEST_F(IllustratorImport, AFileOfAPathOfTwoHundredThousandPointsImportsItCutWith
     std::vector<GR_Layer*> const layers = DrawingTestSupport::LayersOf(*DrawingAt(0));
     ASSERT_EQ(layers.size(), 1u);
     std::vector<const GR_VectorStroke*> const strokes = DrawingTestSupport::StrokesOf(*layers[0]);
-    ASSERT_EQ(strokes.size(), 2u);
-    auto const longest = std::max_element(strokes.begin(), strokes.end(), [](auto a, auto b) {
-        return a->GetPath().GetNumPoints() < b->GetPath().GetNumPoints();
-    });
-    const GR_BezierPath2d& path = (*longest)->GetPath();
-    ASSERT_EQ(path.GetNumPoints(), IM_IllustratorAi::kMaxPathPoints);
-    // Its ends are the file's first point and its 65535th, (250 + 65534 × 400 / 200000, 410), in model units.
+    // The closing edge crosses nearly every one of the 65,534 edges of the teeth: both are cut at each crossing.
+    EXPECT_GT(strokes.size(), 2u * 65000u);
+    // The points of the drawing reach from the file's first point to its 65535th, (65534, 400), in model units.
     auto const model = [](double x, double y) {
         return GR_Point2d((x - IM_IllustratorAi::kOriginX) * IM_IllustratorAi::kScale,
                           (y - IM_IllustratorAi::kOriginY) * IM_IllustratorAi::kScale);
     };
-    std::vector<GR_Point2d> ends = {path.GetPoint(0), path.GetPoint(path.GetNumPoints() - 1)};
-    std::sort(ends.begin(), ends.end(), [](const GR_Point2d& a, const GR_Point2d& b) { return a.x < b.x; });
-    EXPECT_LT(Length(ends[0] - model(250, 300)), 1e-2);
-    EXPECT_LT(Length(ends[1] - model(250 + 65534 * 0.002, 410)), 1e-2);
+    GR_Box2d box;
+    std::size_t points = 0;
+    for (const GR_VectorStroke* stroke : strokes) {
+        box.AddClosed(stroke->GetControlBox().GetMin());
+        box.AddClosed(stroke->GetControlBox().GetMax());
+        points += stroke->GetPath().GetNumPoints();
+    }
+    EXPECT_LT(Length(box.GetMin() - model(0, 300)), 1e-2);
+    EXPECT_LT(Length(box.GetMax() - model(65534, 400)), 1e-2);
+    // Every point of the file up to the cut is in a piece: each piece adds its two ends, and a cut puts a point in two.
+    EXPECT_GE(points, IM_IllustratorAi::kMaxPathPoints);
     ASSERT_EQ(m_recorder.GetMessages().size(), 1u);
     EXPECT_EQ(
         Utf8(m_recorder.GetMessages()[0].text),

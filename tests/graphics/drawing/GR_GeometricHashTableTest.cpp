@@ -77,6 +77,42 @@ TEST(GridShapeTest, GridWithoutExtentIsRefused)
     EXPECT_THROW(Table(box, 100000, 64.0), std::invalid_argument);
 }
 
+TEST_F(GridTest, AFittedGridKeepsSmallCellsOverALongThinDrawing)
+{
+    // A band as an imported zigzag of 65,535 points makes it: a square grid as wide would have cells of 5184 units.
+    const GR_Box2d band = Box({-1480, -453}, {313082, 26});
+    const Table table(band, 64.0, 262144.0);
+    EXPECT_EQ(table.GetCellWidth(), 64.0);
+    EXPECT_EQ(table.GetCellHeight(), 64.0);
+    EXPECT_EQ(table.GetColumns(), 4917);
+    EXPECT_EQ(table.GetRows(), 9);
+    EXPECT_TRUE(table.GetGridBox().IsContaining(band));
+
+    Table grid(band, 64.0, 262144.0);
+    GR_VectorStroke* left = MakeStroke(MakePolylinePath({{1000, -400}, {1000, 0}}));
+    GR_VectorStroke* right = MakeStroke(MakePolylinePath({{1200, -400}, {1200, 0}}));
+    grid.Insert(left);
+    grid.Insert(right);
+    GR_StrokeSet found;
+    grid.RangeQuery(MakePolylinePath({{990, -200}, {1010, -200}}), found);
+    EXPECT_EQ(found, GR_StrokeSet{left});
+}
+
+TEST(GridShapeTest, AFittedGridTakesLargerCellsWhereItsCellsWouldBeTooMany)
+{
+    const GR_Box2d square = Box({0, 0}, {300000, 300000});
+    const Table table(square, 64.0, 262144.0);
+    EXPECT_GT(table.GetCellWidth(), 64.0);
+    EXPECT_EQ(table.GetCellWidth(), table.GetCellHeight());
+    // 512 x 512 cells, and the margin's column and row on each side.
+    EXPECT_LE(table.GetColumns() * table.GetRows(), 514 * 514);
+    EXPECT_TRUE(table.GetGridBox().IsContaining(square));
+    // A box with no extent gets the square grid.
+    const Table empty(GR_Box2d(), 64.0, 262144.0);
+    EXPECT_EQ(empty.GetColumns(), 128);
+    EXPECT_EQ(empty.GetRows(), 128);
+}
+
 TEST_F(GridTest, StrokeBeyondTheGridTriplesItAndReindexesEverything)
 {
     Table table(Box({0, 0}, {100, 100}), 128, 64.0);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <set>
 #include <stdexcept>
 
@@ -160,6 +161,73 @@ TEST(BezierPath, TruncateAtBoundariesDropsWholeCurves)
     path.TruncateFrom(1.0);
     EXPECT_EQ(BoundariesOf(path), (std::vector<unsigned>{0, 3}));
     EXPECT_EQ(path.GetPoint(3), GR_Point2d(10, 0));
+}
+
+// Paths of up to forty curves, of one degree (stored in the uniform form) or of mixed degrees.
+GR_BezierPath2d RandomPath(std::mt19937& random, bool uniform)
+{
+    std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
+    const unsigned curves = 1 + static_cast<unsigned>(random() % 40);
+    const unsigned uniformDegree = 1 + static_cast<unsigned>(random() % 3);
+    GR_BezierPath2d path;
+    path.Append(GR_Point2d(coordinate(random), coordinate(random)), true);
+    for (unsigned k = 0; k < curves; ++k) {
+        const unsigned degree = uniform ? uniformDegree : 1 + static_cast<unsigned>(random() % 3);
+        for (unsigned i = 1; i <= degree; ++i)
+            path.Append(GR_Point2d(coordinate(random), coordinate(random)), i == degree);
+    }
+    if (uniform)
+        path.OptimizeMemory();
+    return path;
+}
+
+// Whole and fractional parameters, the path's ends among them, and now and then one a little outside it.
+double RandomParameter(std::mt19937& random, unsigned curves)
+{
+    const unsigned whole = static_cast<unsigned>(random() % (curves + 1));
+    switch (random() % 5) {
+    case 0:
+        return whole;
+    case 1:
+        return random() % 2 ? 0.0 : curves;
+    case 2:
+        return random() % 2 ? -0.25 : curves + 0.5;
+    default:
+        return std::min<double>(curves, whole + std::uniform_real_distribution<double>(0.0, 1.0)(random));
+    }
+}
+
+void ExpectSameBits(const GR_BezierPath2d& actual, const GR_BezierPath2d& expected)
+{
+    ASSERT_EQ(actual.GetNumPoints(), expected.GetNumPoints());
+    for (unsigned i = 0; i < actual.GetNumPoints(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(actual.GetStoredPoint(i).x),
+                  std::bit_cast<uint32_t>(expected.GetStoredPoint(i).x));
+        EXPECT_EQ(std::bit_cast<uint32_t>(actual.GetStoredPoint(i).y),
+                  std::bit_cast<uint32_t>(expected.GetStoredPoint(i).y));
+    }
+    EXPECT_EQ(BoundariesOf(actual), BoundariesOf(expected));
+    EXPECT_EQ(actual.GetUniformDegree(), expected.GetUniformDegree());
+}
+
+TEST(BezierPath, APieceIsToTheBitTheCopyTruncatedToItsParameters)
+{
+    std::mt19937 random(200);
+    for (int round = 0; round < 4000; ++round) {
+        const GR_BezierPath2d path = RandomPath(random, round % 2 == 0);
+        const unsigned curves = path.GetNumBezier();
+        const double a = RandomParameter(random, curves);
+        // Every fourth piece lies within one curve, or is one parameter wide.
+        const double b = round % 4 == 1 ? a
+                                        : (round % 4 == 3 ? std::floor(a) + 0.5 * (a - std::floor(a))
+                                                          : RandomParameter(random, curves));
+        GR_BezierPath2d truncated = path;
+        truncated.Truncate(a, b);
+        SCOPED_TRACE(::testing::Message() << "round " << round << ": " << a << " to " << b << " of " << curves);
+        ExpectSameBits(path.GetPiece(a, b), truncated);
+        if (::testing::Test::HasFailure())
+            return;
+    }
 }
 
 struct OptimizeCase

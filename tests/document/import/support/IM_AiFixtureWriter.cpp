@@ -97,15 +97,14 @@ std::string IM_AiFixtureWriter::ManyPaths(int count)
 std::string IM_AiFixtureWriter::LongPath(int points)
 {
     std::string body = "0 1 1 0 k\n";
-    body.reserve(static_cast<std::size_t>(points) * 16u);
-    char line[48];
-    // Teeth along the top from the left end to the right, then the open end closes along the bottom. The page's
-    // middle lies inside, and inside the first 65535 points closed by a straight line.
-    double const step = 400.0 / points;
-    body += "250 300 m\n";
+    body.reserve(static_cast<std::size_t>(points) * 12u);
+    char line[32];
+    // Whole points, about ten bytes each, as a hand writes them: teeth one point apart rising to 400 at even x,
+    // falling to 300 at odd x, the last point a top. The closing edge runs straight from there back to (0, 300)
+    // and crosses every tooth, as it does when the path is cut at the most points a path holds.
+    body += "0 300 m\n";
     for (int i = 1; i < points; ++i) {
-        double const y = i == points - 1 ? 300.0 : (i % 2 ? 420.0 : 410.0);
-        std::snprintf(line, sizeof line, "%.4f %.0f l\n", 250.0 + i * step, y);
+        std::snprintf(line, sizeof line, "%d %d l\n", i, i == points - 1 || i % 2 == 0 ? 400 : 300);
         body += line;
     }
     body += "f";

@@ -30,8 +30,8 @@ public:
 
     // A file of count filled squares in a grid, colours cycling through a few.
     static std::string ManyPaths(int count);
-    // A file of one filled path of that many points (at least 3): teeth from the left end to the right, closed along
-    // the bottom; it never crosses itself.
+    // A file of one filled path of that many points (at least 3) in whole points: a zigzag of teeth one point apart
+    // from x = 0 rightwards, ending on a top, whose closing edge back to its start crosses every tooth.
     static std::string LongPath(int points);
 
 private:
