@@ -11,6 +11,7 @@
 #include "app/toolbase/DT_OverlayWindow.h"
 #include "app/views/CCanvasObjAdapter.h"
 #include "app/views/CCanvasView.h"
+#include "foundation/commands/UT_Command.h"
 #include "foundation/commands/UT_UndoRedoManager.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/context/GR_AnchorData.h"
