@@ -124,8 +124,8 @@ void BM_LongNumberToken(benchmark::State& state)
 BENCHMARK(BM_LongNumberToken)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One filled path of 20,000 to 200,000 points in whole points imported into a cell (the path cut at the most points a
-// path holds, with its report), a zigzag whose closing edge crosses every tooth, so that the import cuts it into
-// pieces at every one: the time must grow with the points, no faster. Each size's file is written once.
+// path holds, with its report), a zigzag whose closing edge crosses two thirds of its teeth, so that the import cuts
+// it into pieces at each: the time must grow with the points, no faster. Each size's file is written once.
 void BM_LongPathImport(benchmark::State& state)
 {
     int const points = static_cast<int>(state.range(0));

@@ -325,9 +325,10 @@ TEST_F(IllustratorImport, AFileOfAPathOfTwoHundredThousandPointsImportsItCutWith
     std::vector<GR_Layer*> const layers = DrawingTestSupport::LayersOf(*DrawingAt(0));
     ASSERT_EQ(layers.size(), 1u);
     std::vector<const GR_VectorStroke*> const strokes = DrawingTestSupport::StrokesOf(*layers[0]);
-    // The closing edge crosses nearly every one of the 65,534 edges of the teeth: both are cut at each crossing.
-    EXPECT_GT(strokes.size(), 2u * 65000u);
-    // The points of the drawing reach from the file's first point to its 65535th, (65534, 400), in model units.
+    // The closing edge crosses the right two thirds of the 65,534 edges of the teeth: both are cut at each crossing.
+    EXPECT_GT(strokes.size(), 2u * 43000u);
+    // The points of the drawing reach from the file's first point, (0, 460), to its 65535th, (65534, 100), in model
+    // units.
     auto const model = [](double x, double y) {
         return GR_Point2d((x - IM_IllustratorAi::kOriginX) * IM_IllustratorAi::kScale,
                           (y - IM_IllustratorAi::kOriginY) * IM_IllustratorAi::kScale);
@@ -339,8 +340,8 @@ TEST_F(IllustratorImport, AFileOfAPathOfTwoHundredThousandPointsImportsItCutWith
         box.AddClosed(stroke->GetControlBox().GetMax());
         points += stroke->GetPath().GetNumPoints();
     }
-    EXPECT_LT(Length(box.GetMin() - model(0, 300)), 1e-2);
-    EXPECT_LT(Length(box.GetMax() - model(65534, 400)), 1e-2);
+    EXPECT_LT(Length(box.GetMin() - model(0, 100)), 1e-2);
+    EXPECT_LT(Length(box.GetMax() - model(65534, 460)), 1e-2);
     // Every point of the file up to the cut is in a piece: each piece adds its two ends, and a cut puts a point in two.
     EXPECT_GE(points, IM_IllustratorAi::kMaxPathPoints);
     ASSERT_EQ(m_recorder.GetMessages().size(), 1u);

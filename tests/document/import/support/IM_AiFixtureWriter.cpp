@@ -99,12 +99,13 @@ std::string IM_AiFixtureWriter::LongPath(int points)
     std::string body = "0 1 1 0 k\n";
     body.reserve(static_cast<std::size_t>(points) * 12u);
     char line[32];
-    // Whole points, about ten bytes each, as a hand writes them: teeth one point apart rising to 400 at even x,
-    // falling to 300 at odd x, the last point a top. The closing edge runs straight from there back to (0, 300)
-    // and crosses every tooth, as it does when the path is cut at the most points a path holds.
-    body += "0 300 m\n";
+    // Whole points, about ten bytes each, as a hand writes them: from a start at (0, 460), teeth one point apart rising
+    // to 340 at odd x and falling to 100 at even x, the last point a foot. The closing edge runs straight from there
+    // back to the start and crosses the teeth of the right two thirds, as it does when the path is cut at the most
+    // points a path holds; the page's middle lies in the solid part between the teeth and that edge.
+    body += "0 460 m\n";
     for (int i = 1; i < points; ++i) {
-        std::snprintf(line, sizeof line, "%d %d l\n", i, i == points - 1 || i % 2 == 0 ? 400 : 300);
+        std::snprintf(line, sizeof line, "%d %d l\n", i, i % 2 == 1 && i != points - 1 ? 340 : 100);
         body += line;
     }
     body += "f";

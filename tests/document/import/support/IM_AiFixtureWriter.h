@@ -31,7 +31,7 @@ public:
     // A file of count filled squares in a grid, colours cycling through a few.
     static std::string ManyPaths(int count);
     // A file of one filled path of that many points (at least 3) in whole points: a zigzag of teeth one point apart
-    // from x = 0 rightwards, ending on a top, whose closing edge back to its start crosses every tooth.
+    // from x = 0 rightwards under its start, whose closing edge back to the start crosses two thirds of the teeth.
     static std::string LongPath(int points);
 
 private:
