@@ -40,6 +40,8 @@ void GR_DrawingAccess::LoadMatrix() const
         return;
     if (m_grid && m_gridStamp == m_drawing->GetModificationStamp())
         return;
+    if (!m_bracketOpen && CatchUpGrid())
+        return;
     // Inside a bracket the layers still hold what the journal moves or erases, as the grid of a search expects them.
     IndexLayerStrokes(false);
     m_gridStamp = m_drawing->GetModificationStamp();
@@ -49,6 +51,7 @@ void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
 {
     m_grid.reset();
     m_grid = std::make_unique<GR_GeometricHashTable>(m_drawing->GetBox(), 128, 64.0);
+    m_gridDrawing = m_drawing;
     // Left out, a stroke of the journal is indexed after its turn of the crossing search, as it would be in a grid
     // kept since the bracket opened.
     for (GR_Layer* layer : LayersOf(*m_drawing)) {
@@ -57,6 +60,22 @@ void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
                 m_grid->Insert(stroke);
         }
     }
+}
+
+bool GR_DrawingAccess::CatchUpGrid() const
+{
+    if (!m_grid || !m_drawing || m_gridDrawing != m_drawing)
+        return false;
+    GR_VectorDrawingObj::StrokeChanges changes;
+    if (!m_drawing->CollectStrokeChangesSince(m_gridStamp, changes))
+        return false;
+    // The strokes that left are gone: the grid forgets them by serial before any stroke comes and the grid grows.
+    for (uint64_t serial : changes.m_left)
+        m_grid->EraseSerial(serial);
+    for (const auto& [serial, stroke] : changes.m_came)
+        m_grid->Insert(stroke);
+    m_gridStamp = m_drawing->GetModificationStamp();
+    return true;
 }
 
 const GR_GeometricHashTable* GR_DrawingAccess::GetGridIndex() const
