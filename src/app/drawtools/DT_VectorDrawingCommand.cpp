@@ -419,14 +419,24 @@ UT_Command* DT_VectorDrawingCommand::Execute()
     if (DT_DrawingToolManager* current = GetCurrentManager())
         current->GetSelection().Clear();
     auto redo = std::make_unique<DT_VectorDrawingCommand>(selection, m_context.GetSceneId(), m_toolAware);
-    bool first = true;
-    for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
-        if (first)
-            GetDrawingWithInfo(*it, true);
-        first = false;
-        GR_VectorDrawingObj& drawing = *drawings.at({it->m_key.GetCommonLevelId().GetId(), it->m_key.GetDrawingId()});
-        Replay(*it, drawing, *redo);
+    GetDrawingWithInfo(*m_journal.rbegin(), true);
+    // The strokes each drawing loses and gains are noted as they go, so that the editing interface keeps its index of
+    // the strokes instead of indexing the whole drawing again.
+    for (auto& [id, drawing] : drawings)
+        drawing->OpenStrokeLedger();
+    try {
+        for (auto it = m_journal.rbegin(); it != m_journal.rend(); ++it) {
+            GR_VectorDrawingObj& drawing =
+                *drawings.at({it->m_key.GetCommonLevelId().GetId(), it->m_key.GetDrawingId()});
+            Replay(*it, drawing, *redo);
+        }
+    } catch (...) {
+        for (auto& [id, drawing] : drawings)
+            drawing->AbandonStrokeLedger();
+        throw;
     }
+    for (auto& [id, drawing] : drawings)
+        drawing->CloseStrokeLedger();
     redo->Seal();
     // Every view and tool manager showing a drawing hears of its change, not only the one whose view has the focus:
     // they may hold strokes and caches of the content the replay replaced. The manager whose view has the focus is
@@ -490,15 +500,22 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
             return;
         redo.AddEvent(drawing, *present, Event(Event::LayerChanged, entry.m_position));
         std::unique_ptr<UT_Node> before = LoadNode(*entry.m_snapshot, drawing, entry.m_colors.get());
-        present->AddBefore(*before.release());
+        UT_Node& restored = *before.release();
+        present->AddBefore(restored);
         drawing.Erase(present);
+        // Noted after the strokes left: the snapshot's strokes may carry the serials of those it replaces.
+        drawing.NoteStrokesCame(restored);
         return;
     }
     case s_strokesChanged: {
         GR_Layer* layer = drawing.GetLayerAt(entry.m_position);
         if (!layer || !entry.m_delta)
             return;
+        // The layer's strokes are noted whole: the delta deletes, makes and changes strokes of it.
+        const UT_Node* node = drawing.GetNodeAt(entry.m_position);
+        drawing.NoteStrokesLeaving(*node);
         auto inverse = std::make_shared<DT_StrokeDelta>(entry.m_delta->Revert(*layer));
+        drawing.NoteStrokesCame(*node);
         redo.Append(entry.m_key, Event(Event::LayerChanged, entry.m_position), nullptr);
         redo.m_journal.back().m_type = s_strokesChanged;
         redo.m_journal.back().m_delta = std::move(inverse);

@@ -142,7 +142,7 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
     m_lastAnnounced = nullptr;
     // The grid is built by the first search that needs it, so a bracket that searches nothing never pays for it. One
     // kept from before stays only while it matches the drawing: the bracket's edits keep it current.
-    if (m_grid && m_gridStamp != m_drawing->GetModificationStamp())
+    if (m_grid && m_gridStamp != m_drawing->GetModificationStamp() && !CatchUpGrid())
         m_grid.reset();
     m_bracketOpen = true;
 }

@@ -445,6 +445,9 @@ private:
     bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;
     // A new grid index of the strokes of the current drawing's layers, with or without those of the journal.
     void IndexLayerStrokes(bool leaveOutJournal) const;
+    // Brings a grid kept for the current drawing up to its present stamp with what the drawing's stroke ledgers
+    // noted of the changes made since (an undo, a redo); false, leaving the grid as it was, when they do not tell.
+    bool CatchUpGrid() const;
     // [0, index]: a place among the top-level nodes of a tree.
     static UT_NodePosition TopLevelPosition(unsigned index);
 
@@ -491,6 +494,8 @@ private:
     CGraphicOps* m_context;
     mutable std::unique_ptr<GR_GeometricHashTable> m_grid;
     mutable GR_DrawingObjModif m_gridStamp;
+    // The drawing the grid was built for; compared, never read.
+    mutable const GR_VectorDrawingObj* m_gridDrawing = nullptr;
     std::vector<GR_Listener*> m_listeners;
     FillType m_fillType = TopologicalResolution;
     bool m_bracketOpen = false;

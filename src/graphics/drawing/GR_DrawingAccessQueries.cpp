@@ -40,6 +40,8 @@ void GR_DrawingAccess::LoadMatrix() const
         return;
     if (m_grid && m_gridStamp == m_drawing->GetModificationStamp())
         return;
+    if (!m_bracketOpen && CatchUpGrid())
+        return;
     // Inside a bracket the layers still hold what the journal moves or erases, as the grid of a search expects them.
     IndexLayerStrokes(false);
     m_gridStamp = m_drawing->GetModificationStamp();
@@ -55,6 +57,7 @@ void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
     // its box instead, of cells as small as a few hundred thousand of them allow.
     if (m_grid->GetCellWidth() > 64.0)
         m_grid = std::make_unique<GR_GeometricHashTable>(box, 64.0, 262144.0);
+    m_gridDrawing = m_drawing;
     // Left out, a stroke of the journal is indexed after its turn of the crossing search, as it would be in a grid
     // kept since the bracket opened.
     for (GR_Layer* layer : LayersOf(*m_drawing)) {
@@ -63,6 +66,22 @@ void GR_DrawingAccess::IndexLayerStrokes(bool leaveOutJournal) const
                 m_grid->Insert(stroke);
         }
     }
+}
+
+bool GR_DrawingAccess::CatchUpGrid() const
+{
+    if (!m_grid || !m_drawing || m_gridDrawing != m_drawing)
+        return false;
+    GR_VectorDrawingObj::StrokeChanges changes;
+    if (!m_drawing->CollectStrokeChangesSince(m_gridStamp, changes))
+        return false;
+    // The strokes that left are gone: the grid forgets them by serial before any stroke comes and the grid grows.
+    for (uint64_t serial : changes.m_left)
+        m_grid->EraseSerial(serial);
+    for (const auto& [serial, stroke] : changes.m_came)
+        m_grid->Insert(stroke);
+    m_gridStamp = m_drawing->GetModificationStamp();
+    return true;
 }
 
 const GR_GeometricHashTable* GR_DrawingAccess::GetGridIndex() const

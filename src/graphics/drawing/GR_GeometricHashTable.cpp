@@ -287,14 +287,20 @@ void GR_GeometricHashTable::Unlink(IndexStrokeSegment& record)
 
 void GR_GeometricHashTable::Erase(GR_VectorStroke* stroke)
 {
-    RunVector* runs = FindRuns(stroke);
+    if (stroke)
+        EraseSerial(stroke->GetSerial());
+}
+
+void GR_GeometricHashTable::EraseSerial(uint64_t serial)
+{
+    RunVector* runs = m_strokes.FindSerial(serial);
     if (!runs)
         return;
     for (IndexStrokeSegment& record : *runs)
         Unlink(record);
     // A gone entry waits for the next compaction: its runs go now.
     RunVector().swap(*runs);
-    m_strokes.erase(stroke);
+    m_strokes.EraseSerial(serial);
     m_strokes.DropGoneWhenMostlyGone();
 }
 

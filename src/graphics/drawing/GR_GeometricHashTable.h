@@ -85,6 +85,8 @@ public:
     void InsertShare(GR_VectorStroke* stroke, RunVector& runs);
     // Unlinks every run of the stroke and forgets it; a stroke that is not indexed is ignored.
     void Erase(GR_VectorStroke* stroke);
+    // The same by serial, for a stroke deleted since it was indexed: the stroke is not read.
+    void EraseSerial(uint64_t serial);
     // Grows the grid until it holds the box and re-indexes every stroke. An empty box, a box the grid already holds,
     // and a box with a coordinate that is not finite (or so large that the grid could not hold it) change nothing.
     void Enlarge(const GR_Box2d& box);

@@ -53,9 +53,10 @@ public:
     }
 
     // The value of the stroke; null when the stroke is not journaled.
-    Value* Find(const GR_VectorStroke* stroke)
+    Value* Find(const GR_VectorStroke* stroke) { return FindSerial(stroke->GetSerial()); }
+    // The same by the stroke's serial, for a stroke that may be deleted already.
+    Value* FindSerial(uint64_t serial)
     {
-        const uint64_t serial = stroke->GetSerial();
         if (Entry* entry = FindSorted(serial))
             return entry->m_stroke ? &entry->m_value : nullptr;
         if (m_late.empty())
@@ -63,10 +64,7 @@ public:
         const auto late = m_late.find(serial);
         return late != m_late.end() ? &late->second.m_value : nullptr;
     }
-    const Value* Find(const GR_VectorStroke* stroke) const
-    {
-        return const_cast<GR_StrokeJournal*>(this)->Find(stroke);
-    }
+    const Value* Find(const GR_VectorStroke* stroke) const { return const_cast<GR_StrokeJournal*>(this)->Find(stroke); }
     bool contains(const GR_VectorStroke* stroke) const { return Find(stroke) != nullptr; }
 
     // The value of the stroke, value-initialised when the stroke was not journaled.
@@ -104,9 +102,9 @@ public:
         return {&late->second.m_value, added};
     }
 
-    void erase(const GR_VectorStroke* stroke)
+    void erase(const GR_VectorStroke* stroke) { EraseSerial(stroke->GetSerial()); }
+    void EraseSerial(uint64_t serial)
     {
-        const uint64_t serial = stroke->GetSerial();
         if (Entry* entry = FindSorted(serial)) {
             if (entry->m_stroke)
                 Leave(*entry);
@@ -204,7 +202,8 @@ private:
         if (begin == end || serial < m_serials[begin] || serial > m_serials[end - 1])
             return nullptr;
         const uint64_t span = m_serials[end - 1] - m_serials[begin];
-        const double share = span == 0 ? 0.0 : static_cast<double>(serial - m_serials[begin]) / static_cast<double>(span);
+        const double share =
+            span == 0 ? 0.0 : static_cast<double>(serial - m_serials[begin]) / static_cast<double>(span);
         const std::size_t guess =
             std::min(end - 1, begin + static_cast<std::size_t>(share * static_cast<double>(end - 1 - begin)));
         // Widened by doubling steps until m_serials[low] <= serial <= m_serials[high]; the ends bound both walks.

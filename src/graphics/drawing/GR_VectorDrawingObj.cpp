@@ -77,6 +77,7 @@ bool GR_VectorDrawingObj::InsertNodeAt(const UT_NodePosition& position, UT_Node&
     if (!InsertNodeInto(m_layerRoot, position, node))
         return false;
     UpdateModificationFlags();
+    NoteStrokesCame(node);
     return true;
 }
 
@@ -112,6 +113,8 @@ bool GR_VectorDrawingObj::Erase(UT_Node* node)
     if (!inLayerTree && !inTextTree)
         return false;
     UpdateModificationFlags();
+    if (inLayerTree)
+        NoteStrokesLeaving(*node);
     return EraseFrom(inLayerTree ? m_layerRoot : m_textRoot, *node);
 }
 
@@ -226,6 +229,7 @@ void GR_VectorDrawingObj::DeleteGraph()
 void GR_VectorDrawingObj::ClearContent()
 {
     UpdateModificationFlags();
+    AbandonStrokeLedger();
     // The trees go first, so that every stroke has left the path store before the store is emptied.
     DeleteGraph();
     DeleteSharedBezierPaths();
@@ -549,4 +553,97 @@ void GR_VectorDrawingObj::Erase(GR_VectorStroke* stroke)
 {
     if (stroke->m_pathOwner == this)
         LeaveEntry(stroke);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Stroke ledger
+
+namespace {
+
+// The layers a rebuilt index walks are the layer leaves of the tree.
+template <class Visit> void ForEachLeafLayerStroke(const UT_Node& node, Visit&& visit)
+{
+    if (!node.GetFirstChild()) {
+        if (const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node); layerNode && layerNode->GetLayer())
+            layerNode->GetLayer()->ForEachStroke(visit);
+        return;
+    }
+    for (const UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+        ForEachLeafLayerStroke(*child, visit);
+}
+
+// A chain of ledgers longer than a few undo steps is left to a rebuild of the index.
+constexpr std::size_t kKeptLedgers = 8;
+
+} // namespace
+
+void GR_VectorDrawingObj::StrokeChanges::NoteLeaving(const UT_Node& node)
+{
+    ForEachLeafLayerStroke(node, [this](GR_VectorStroke* stroke) {
+        m_came.erase(stroke->GetSerial());
+        m_left.push_back(stroke->GetSerial());
+    });
+}
+
+void GR_VectorDrawingObj::StrokeChanges::NoteCame(const UT_Node& node)
+{
+    ForEachLeafLayerStroke(node, [this](GR_VectorStroke* stroke) { m_came[stroke->GetSerial()] = stroke; });
+}
+
+void GR_VectorDrawingObj::OpenStrokeLedger()
+{
+    if (m_ledgerOpen)
+        AbandonStrokeLedger();
+    if (!m_ledgers.empty() && m_ledgers.back().m_to != GetModificationStamp())
+        m_ledgers.clear();
+    if (m_ledgers.size() >= kKeptLedgers)
+        m_ledgers.erase(m_ledgers.begin());
+    m_ledgers.push_back(StrokeLedger{GetModificationStamp(), GR_DrawingObjModif(), StrokeChanges()});
+    m_ledgerOpen = true;
+}
+
+void GR_VectorDrawingObj::NoteStrokesLeaving(const UT_Node& node)
+{
+    if (m_ledgerOpen)
+        m_ledgers.back().m_changes.NoteLeaving(node);
+}
+
+void GR_VectorDrawingObj::NoteStrokesCame(const UT_Node& node)
+{
+    if (m_ledgerOpen)
+        m_ledgers.back().m_changes.NoteCame(node);
+}
+
+void GR_VectorDrawingObj::CloseStrokeLedger()
+{
+    if (!m_ledgerOpen)
+        return;
+    m_ledgers.back().m_to = GetModificationStamp();
+    m_ledgerOpen = false;
+}
+
+void GR_VectorDrawingObj::AbandonStrokeLedger()
+{
+    m_ledgers.clear();
+    m_ledgerOpen = false;
+}
+
+bool GR_VectorDrawingObj::CollectStrokeChangesSince(const GR_DrawingObjModif& stamp, StrokeChanges& changes) const
+{
+    if (m_ledgerOpen || m_ledgers.empty() || m_ledgers.back().m_to != GetModificationStamp())
+        return false;
+    const auto first = std::find_if(m_ledgers.begin(), m_ledgers.end(),
+                                    [&stamp](const StrokeLedger& ledger) { return ledger.m_from == stamp; });
+    if (first == m_ledgers.end())
+        return false;
+    // Later ledgers go after earlier ones: a stroke that came and left again is only forgotten.
+    for (auto ledger = first; ledger != m_ledgers.end(); ++ledger) {
+        for (uint64_t serial : ledger->m_changes.m_left) {
+            changes.m_came.erase(serial);
+            changes.m_left.push_back(serial);
+        }
+        for (const auto& [serial, stroke] : ledger->m_changes.m_came)
+            changes.m_came[serial] = stroke;
+    }
+    return true;
 }

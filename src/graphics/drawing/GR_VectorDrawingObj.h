@@ -115,6 +115,18 @@ public:
         std::size_t m_used = 0;
     };
 
+    // The strokes of the layer tree that left and came between two stamps: those that left by serial (they are
+    // deleted), those that came by serial with the stroke.
+    struct StrokeChanges
+    {
+        std::vector<uint64_t> m_left;
+        std::map<uint64_t, GR_VectorStroke*> m_came;
+
+        // Adds what the strokes of the layers of the node's subtree do after what was noted already.
+        void NoteLeaving(const UT_Node& node);
+        void NoteCame(const UT_Node& node);
+    };
+
     // No pivot, no trees, an empty path store, no self-merge mark.
     GR_VectorDrawingObj();
     ~GR_VectorDrawingObj() override;
@@ -224,6 +236,20 @@ public:
     // caller) of the stroke.
     void GetAllDataStrokes(std::vector<GR_StrokeData*>& strokes) const;
 
+    // --- Stroke ledger ------------------------------------------------------------------------------------------
+    // A change of the layer tree made outside the editing interface (the undo and the redo of an edit) makes every
+    // index of the drawing's strokes stale. While a ledger is open, the strokes of every node erased and inserted here
+    // are noted, and the one who changes the tree otherwise notes what it changed; a closed ledger tells an index kept
+    // at its opening stamp which strokes to forget and which to add. The last closed ledgers stay, each opened where
+    // the one before closed; a change between them cuts the chain. A failure while open abandons it.
+    void OpenStrokeLedger();
+    void NoteStrokesLeaving(const UT_Node& node);
+    void NoteStrokesCame(const UT_Node& node);
+    void CloseStrokeLedger();
+    void AbandonStrokeLedger();
+    // What the ledgers noted from the stamp to the drawing's present stamp; false when they do not lead there.
+    bool CollectStrokeChangesSince(const GR_DrawingObjModif& stamp, StrokeChanges& changes) const;
+
     // --- Stored form --------------------------------------------------------------------------------------------
     void Load(CPersistentStore& store) override;
     void Store(CPersistentStore& store) const override;
@@ -250,4 +276,13 @@ private:
     PathStore m_pathStore;
     uint64_t m_pathsErased = 0;
     uint8_t m_selfMergeMark = 0;
+    struct StrokeLedger
+    {
+        GR_DrawingObjModif m_from;
+        // The default value, which no drawing carries, while the ledger is open.
+        GR_DrawingObjModif m_to;
+        StrokeChanges m_changes;
+    };
+    std::vector<StrokeLedger> m_ledgers;
+    bool m_ledgerOpen = false;
 };

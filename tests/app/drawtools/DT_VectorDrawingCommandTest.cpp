@@ -7,6 +7,7 @@
 #include "foundation/commands/UT_ComplexCommand.h"
 #include "foundation/persist/CPersistentStore.h"
 #include "foundation/streams/DB_Exception.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -343,3 +346,136 @@ TEST_F(DT_VectorDrawingCommandTest, DamagedTreesThrowTheirError)
 }
 
 } // namespace
+
+// --- The kept stroke grid ----------------------------------------------------------------------------------------
+
+namespace {
+
+unsigned TopLevelCount(GR_VectorDrawingObj const& drawing)
+{
+    unsigned count = 0;
+    for (UT_Node const* node = drawing.GetRootnode() ? drawing.GetRootnode()->GetFirstChild() : nullptr; node;
+         node = node->GetNext())
+        ++count;
+    return count;
+}
+
+std::set<GR_VectorStroke const*> StrokesOfCell(GR_GeometricHashTable const& grid, std::int32_t cell)
+{
+    std::set<GR_VectorStroke const*> strokes;
+    for (auto const* run = grid.GetCell(cell); run; run = run->m_next)
+        strokes.insert(run->m_stroke);
+    return strokes;
+}
+
+// The cells of a grid over the same box, built from the drawing's layers: the number of cells naming other strokes.
+int CellsUnlikeARebuild(GR_GeometricHashTable const& kept, GR_VectorDrawingObj const& drawing)
+{
+    GR_GeometricHashTable fresh(kept.GetGridBox(), kept.GetColumns(), kept.GetCellWidth());
+    EXPECT_EQ(fresh.GetGridBox().GetMin(), kept.GetGridBox().GetMin());
+    EXPECT_EQ(fresh.GetGridBox().GetMax(), kept.GetGridBox().GetMax());
+    for (GR_LayerNode const* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode())
+        node->GetLayer()->ForEachStroke([&fresh](GR_VectorStroke* stroke) { fresh.Insert(stroke); });
+    int unlike = 0;
+    for (std::int32_t cell = 0; cell < kept.GetRows() * kept.GetColumns(); ++cell)
+        unlike += StrokesOfCell(kept, cell) != StrokesOfCell(fresh, cell) ? 1 : 0;
+    return unlike;
+}
+
+GR_BezierPath2d RandomLine(std::mt19937& random)
+{
+    std::uniform_real_distribution<double> place(0.0, 2000.0);
+    double const x = place(random);
+    double const y = place(random);
+    return MakePolylinePath({{x, y}, {x + 150.0, y + 40.0}, {x + 60.0, y + 120.0}});
+}
+
+// One random edit of the drawing: a layer of strokes added, a stroke added to a layer or erased from one, a
+// top-level node erased or moved.
+void RandomEdit(GR_DrawingAccess& access, std::mt19937& random)
+{
+    GR_VectorDrawingObj& drawing = *access.GetCurrentDrawing();
+    unsigned const nodes = TopLevelCount(drawing);
+    auto pick = [&random](unsigned count) { return std::uniform_int_distribution<unsigned>(0, count - 1)(random); };
+    int const kind = nodes < 3 ? 0 : static_cast<int>(pick(5));
+    GR_Layer* layer = nodes > 0 ? drawing.GetLayerAt(pick(static_cast<unsigned>(drawing.GetLayerCount()))) : nullptr;
+    if (kind == 0 || !layer) {
+        AddLayerOfPaths(access, {RandomLine(random), RandomLine(random)});
+    } else if (kind == 1) {
+        GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+        access.Insert(MakeStrokeData(RandomLine(random), {}, {}, MakeHairLine(1)), layer);
+        guard.Commit();
+    } else if (kind == 2 && layer->GetStrokeCount() > 0) {
+        GR_DrawingAccess::EditGuard guard(access, GR_DrawingAccess::TopologicalResolution);
+        access.Erase(layer->GetStrokeSnapshot().front());
+        guard.Commit();
+    } else if (kind == 3) {
+        access.EraseNodeAt(Position({0, pick(nodes)}));
+    } else {
+        access.MoveNode(Position({0, pick(nodes)}), Position({0, pick(nodes)}));
+    }
+}
+
+} // namespace
+
+TEST_F(DT_VectorDrawingCommandTest, AfterEveryUndoAndRedoTheKeptStrokeGridIsTheGridARebuildGives)
+{
+    GR_VectorDrawingObj& drawing = DrawingAt(0);
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        std::vector<std::unique_ptr<UT_Command>> undos;
+        std::vector<std::unique_ptr<UT_Command>> redos;
+        int replays = 0;
+        for (int step = 0; step < 60; ++step) {
+            GR_GeometricHashTable const* before = Access().GetGridIndex();
+            ASSERT_NE(before, nullptr);
+            GR_Box2d const keptBox = before->GetGridBox();
+            GR_DrawingObjModif const keptStamp = drawing.GetModificationStamp();
+            int const action = std::uniform_int_distribution<int>(0, 3)(random);
+            if (action == 2 && !undos.empty()) {
+                redos.emplace_back(undos.back()->Execute());
+                undos.pop_back();
+            } else if (action == 3 && !redos.empty()) {
+                undos.emplace_back(redos.back()->Execute());
+                redos.pop_back();
+            } else {
+                auto command = Capture([&random](GR_DrawingAccess& access) { RandomEdit(access, random); });
+                redos.clear();
+                if (command && !command->IsEmpty())
+                    undos.push_back(std::move(command));
+                continue;
+            }
+            ++replays;
+            // The undo and the redo tell the grid what they changed: it is kept, not built again around the
+            // drawing's new box.
+            GR_VectorDrawingObj::StrokeChanges told;
+            EXPECT_TRUE(drawing.CollectStrokeChangesSince(keptStamp, told));
+            GR_GeometricHashTable const* kept = Access().GetGridIndex();
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(kept->GetGridBox().GetMin(), keptBox.GetMin());
+            EXPECT_EQ(kept->GetGridBox().GetMax(), keptBox.GetMax());
+            EXPECT_EQ(CellsUnlikeARebuild(*kept, drawing), 0) << "step " << step;
+        }
+        EXPECT_GT(replays, 10);
+        EXPECT_TRUE(DrawingInvariantsHold(drawing));
+    }
+}
+
+TEST_F(DT_VectorDrawingCommandTest, AChangeBetweenAnUndoAndTheNextUseOfTheGridHasTheGridBuiltAgain)
+{
+    GR_VectorDrawingObj& drawing = DrawingAt(0);
+    auto command = Capture([](GR_DrawingAccess& access) {
+        AddLayerOfPaths(access, {MakePolylinePath({{0, 300}, {100, 300}})});
+    });
+    ASSERT_NE(Access().GetGridIndex(), nullptr);
+    GR_DrawingObjModif const keptStamp = drawing.GetModificationStamp();
+    std::unique_ptr<UT_Command> redo(command->Execute());
+    // A change after the undo that no ledger saw.
+    drawing.UpdateModificationFlags();
+    GR_VectorDrawingObj::StrokeChanges told;
+    EXPECT_FALSE(drawing.CollectStrokeChangesSince(keptStamp, told));
+    GR_GeometricHashTable const* grid = Access().GetGridIndex();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(CellsUnlikeARebuild(*grid, drawing), 0);
+}
