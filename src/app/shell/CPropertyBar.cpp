@@ -14,10 +14,15 @@
 #include "uikit/widgets/GUT_BasePanelDlg.h"
 #include "uikit/widgets/UI_WidgetFactory.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QRegion>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -103,6 +108,58 @@ QString Label(const char* key)
     return UT_LoadString(UT_String(key), nullptr).ToQString();
 }
 
+// Keeps a scrolled tab bar from showing a piece of a tab that does not fit beside its arrows: such a tab is masked
+// out until the arrows bring it into sight whole, so the bar shows no fragment of a name ("T", "Te") and a click
+// there chooses nothing hidden. The bar lays out and scrolls as ever; the mask follows it at every paint, since a
+// scroll only asks for one.
+class WholeTabsInSight : public QObject
+{
+public:
+    explicit WholeTabsInSight(QTabBar* bar) : QObject(bar), m_bar(bar) { bar->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::Paint) {
+            m_bar->setMask(ShownRegion());
+        }
+        return false;
+    }
+
+private:
+    // The bar less the tabs that reach under an arrow or out of the bar; no mask while the bar does not scroll. The
+    // property bar's tabs lie along the top, so only their left and right ends count.
+    QRegion ShownRegion() const
+    {
+        int start = 0;
+        int end = m_bar->width();
+        QRegion arrows;
+        for (const QToolButton* arrow : m_bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!arrow->isVisible()) {
+                continue;
+            }
+            arrows += arrow->geometry();
+            if (arrow->geometry().center().x() < m_bar->width() / 2) {
+                start = std::max(start, arrow->geometry().right() + 1);
+            } else {
+                end = std::min(end, arrow->x());
+            }
+        }
+        if (arrows.isEmpty()) {
+            return QRegion();
+        }
+        QRegion shown(m_bar->rect());
+        for (int index = 0; index < m_bar->count(); ++index) {
+            const QRect tab = m_bar->tabRect(index);
+            if (tab.left() < start || tab.right() >= end) {
+                shown -= QRect(tab.left(), 0, tab.width(), m_bar->height());
+            }
+        }
+        return shown + arrows;
+    }
+
+    QTabBar* m_bar;
+};
+
 } // namespace
 
 void CPropertyBar::RegisterPanelBinder(const QString& className, PanelBinder binder)
@@ -129,9 +186,11 @@ CPropertyBar::CPropertyBar(QWidget* parent, const char* name, std::unique_ptr<CP
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
-    // A selection can bring five tabs: in a narrow window they scroll, their names whole.
+    // A selection can bring five tabs: in a narrow window they scroll, their names whole, and only the tabs that fit
+    // whole beside the arrows show.
     m_tabs->setElideMode(Qt::ElideNone);
     m_tabs->setUsesScrollButtons(true);
+    new WholeTabsInSight(m_tabs->tabBar());
     layout->addWidget(m_tabs);
     m_blankPage = new QWidget(m_tabs);
     m_blankPage->setMinimumSize(kBlankWidth, kBlankHeight);

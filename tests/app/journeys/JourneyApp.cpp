@@ -424,7 +424,7 @@ bool JourneyApp::ShowPropertyTab(QString const& title)
 
 void JourneyApp::ScrollTabIntoSight(QTabBar& tabBar, int index)
 {
-    // Tabs that do not fit the bar scroll: the user steps them with the bar's arrows until the tab shows.
+    // Tabs that do not fit the bar scroll: the user steps them with the bar's arrows until the tab shows whole.
     auto* left = tabBar.findChild<QToolButton*>(QStringLiteral("ScrollLeftButton"));
     auto* right = tabBar.findChild<QToolButton*>(QStringLiteral("ScrollRightButton"));
     auto const seen = [&] {
@@ -432,8 +432,9 @@ void JourneyApp::ScrollTabIntoSight(QTabBar& tabBar, int index)
         for (QToolButton const* arrow : {left, right})
             if (arrow && arrow->isVisible())
                 end = std::min(end, arrow->x());
+        // Only a tab that fits whole beside the arrows shows.
         QRect const tab = tabBar.tabRect(index);
-        return tab.left() >= 0 && tab.center().x() < end;
+        return tab.left() >= 0 && tab.right() < end;
     };
     for (int step = 0; step < 20 && !seen(); ++step) {
         QToolButton* arrow = tabBar.tabRect(index).left() < 0 ? left : right;
