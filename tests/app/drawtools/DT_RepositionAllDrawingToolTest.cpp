@@ -196,6 +196,41 @@ TEST_F(DT_RepositionAllDrawingToolTest, ANudgeLeavesTheDrawingAsTheFullSearchDoe
     EXPECT_TRUE(RedAt(0, {36, 35}));
 }
 
+// A drawing of a layer for every stroke, as the brush makes it, each crossing its neighbours: a nudge leaves it as the
+// full way does, every layer in its place, and its undo and redo give back the very bytes before and after it.
+TEST_F(DT_RepositionAllDrawingToolTest, ANudgeOfALayerForEveryStrokeUndoesAndRedoesToTheSameBytes)
+{
+    GoTo(Ink(), 0);
+    for (int i = 0; i < 40; ++i) {
+        GR_BezierPath2d stroke;
+        stroke.Append(Model(5 + i, i % 2 == 0 ? 10 : 60), true);
+        stroke.Append(Model(15 + i, i % 2 == 0 ? 60 : 10), true);
+        ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {stroke}), nullptr);
+    }
+    constexpr int version = CPersistentStore::kCurrentFileVersion;
+    const auto before = DrawingTestSupport::Written(*CurrentVectorDrawing(), version);
+    const int layers = CurrentVectorDrawing()->GetLayerCount();
+    GR_VectorDrawingObj reference;
+    DrawingTestSupport::ReadInto(reference, before, version);
+    const std::size_t entries = UndoCount();
+    PressKey(Qt::Key_Right);
+    ReleaseKey(Qt::Key_Right);
+    ASSERT_EQ(UndoCount(), entries + 1);
+    GR_Vector2d model;
+    View().GetGrOps().DeviceToModel(GR_Vector2d(0.5, 0), model);
+    RepositionAllTheFullWay(View().GetGrOps(), reference, GR_Matrix2x3::CreateTranslate(model));
+    GoTo(Ink(), 0);
+    const auto after = DrawingTestSupport::Written(*CurrentVectorDrawing(), version);
+    EXPECT_EQ(after, DrawingTestSupport::Written(reference, version));
+    EXPECT_EQ(CurrentVectorDrawing()->GetLayerCount(), layers);
+    ASSERT_TRUE(Undo());
+    GoTo(Ink(), 0);
+    EXPECT_EQ(DrawingTestSupport::Written(*CurrentVectorDrawing(), version), before);
+    ASSERT_TRUE(Project().GetUndoRedoManager()->Redo());
+    GoTo(Ink(), 0);
+    EXPECT_EQ(DrawingTestSupport::Written(*CurrentVectorDrawing(), version), after);
+}
+
 TEST_F(DT_RepositionAllDrawingToolTest, EveryDrawingOfTheLevelMovesOnceAsOneEntry)
 {
     ASSERT_EQ(Tool().GetLevelDrawings().size(), 2u);
