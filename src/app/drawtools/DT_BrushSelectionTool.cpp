@@ -227,12 +227,16 @@ bool DT_BrushSelectionTool::VectorizeGrown(std::vector<GR_StrokeData*>& contours
     DT_FreehandRecorder* recorder = GetRecorder();
     if (!recorder)
         return false;
-    int const minimum = recorder->GetMinWidth();
-    int const maximum = recorder->GetMaxWidth();
-    recorder->SetLineWidth(minimum + radius, maximum + radius);
-    bool const traced = Vectorize(contours, 0.0, false);
-    recorder->SetLineWidth(minimum, maximum);
-    return traced;
+    // The trail is traced wider for a moment; the pen's own widths come back even when the tracing throws.
+    struct WidthsRestorer
+    {
+        DT_FreehandRecorder& recorder;
+        int const minimum = recorder.GetMinWidth();
+        int const maximum = recorder.GetMaxWidth();
+        ~WidthsRestorer() { recorder.SetLineWidth(minimum, maximum); }
+    } const restorer{*recorder};
+    recorder->SetLineWidth(restorer.minimum + radius, restorer.maximum + radius);
+    return Vectorize(contours, 0.0, false);
 }
 
 RM_CursorManager::Cursor DT_BrushSelectionTool::GetCursor(UT_Point const&)
