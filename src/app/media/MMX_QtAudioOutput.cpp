@@ -253,17 +253,25 @@ void MMX_QtAudioOutput::StartSink()
     });
     m_feed->open(QIODevice::ReadOnly);
     m_sink = new QAudioSink(device, format);
-    // A short device buffer: a sound starts soon after it is queued and a quiet cuts it off at once.
-    constexpr qint64 kBufferMilliseconds = 100;
-    m_sink->setBufferSize(static_cast<qsizetype>(kBufferMilliseconds * qint64(s_rate) / 1000 * s_bytesPerFrame));
     QObject::connect(m_sink, &QAudioSink::stateChanged, m_context, [this](QAudio::State state) {
         if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError &&
             m_sink->error() != QAudio::UnderrunError)
             OnSinkFailed();
     });
-    m_sink->start(m_feed);
+    StartFeeding();
     if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError)
         OnSinkFailed();
+}
+
+void MMX_QtAudioOutput::StartFeeding()
+{
+    // A short device buffer: a sound starts soon after it is queued and a quiet cuts it off at once. It is asked for
+    // at every start: a sink started again asks the sound server for the buffer it was given the time before, which
+    // the server cuts down at every start, until after a few quiets the buffer holds less than the sink writes at a
+    // time and the sink never writes to it again, silent for good.
+    constexpr qint64 kBufferMilliseconds = 100;
+    m_sink->setBufferSize(static_cast<qsizetype>(kBufferMilliseconds * qint64(s_rate) / 1000 * s_bytesPerFrame));
+    m_sink->start(m_feed);
 }
 
 void MMX_QtAudioOutput::FallBack()
@@ -324,7 +332,7 @@ void MMX_QtAudioOutput::Quiet()
             if (m_sink->state() != QAudio::StoppedState)
                 m_sink->reset();
             m_feed->Restarted();
-            m_sink->start(m_feed);
+            StartFeeding();
         },
         Qt::QueuedConnection);
 }

@@ -105,6 +105,8 @@ public:
 
 private:
     void StartSink();
+    // On m_thread: the sink starts pulling from the feed.
+    void StartFeeding();
     void OnSinkFailed();
     void FallBack();
     static void TellNoDevice();
