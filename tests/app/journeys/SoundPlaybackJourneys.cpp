@@ -16,6 +16,7 @@
 #include "app/shell/QDSDocument.h"
 #include "app/soundeditor/SE_Ruler.h"
 #include "app/soundeditor/SE_ScrollerQt.h"
+#include "app/soundeditor/SE_SingleWaveView.h"
 #include "app/soundeditor/SE_SoundLevelView.h"
 #include "app/timeline/TL_Layer.h"
 #include "app/timeline/TL_LayerKinds.h"
@@ -399,13 +400,17 @@ TEST_F(Journey, DraggingTheTimelineMarkerWithScrubbingOnHearsEveryFramePassed)
 
 namespace sound_playback_journey {
 
-// Where the sound level editor's level view shows a frame value on its ruler, in the scroller's widget.
+// Where a ruler of the sound level editor shows a value (a frame, a time), in its scroller's widget.
+QPoint RulerPoint(SE_Ruler& ruler, float value)
+{
+    UT_Point point(ruler.GetValuePosition(value), ruler.GetViewSize().height / 2);
+    ruler.View2CWndPoint(point);
+    return QPoint(point.x, point.y);
+}
+
 QPoint LevelRulerPoint(SE_SoundLevelView& level, float value)
 {
-    SE_Ruler* ruler = level.GetRuler();
-    UT_Point point(ruler->GetValuePosition(value), ruler->GetViewSize().height / 2);
-    ruler->View2CWndPoint(point);
-    return QPoint(point.x, point.y);
+    return RulerPoint(*level.GetRuler(), value);
 }
 
 // In the sound level editor: Scrubbing switched on, the level view's pointer dragged from frame 1 to `last` two
@@ -423,7 +428,8 @@ void ScrubTheLevel(QWidget* dialog, int last, std::function<void()> const& hear,
         JourneyApp::PressButton(dialog, QStringLiteral("Cancel"));
         return;
     }
-    QTest::mouseClick(scrubbing, Qt::LeftButton, {}, QPoint(8, scrubbing->height() / 2));
+    if (!scrubbing->isChecked())
+        QTest::mouseClick(scrubbing, Qt::LeftButton, {}, QPoint(8, scrubbing->height() / 2));
     EXPECT_TRUE(scrubbing->isChecked());
     EXPECT_LT(LevelRulerPoint(*level, float(last) + 0.5f).x(), scroller->width()) << "the frames are out of sight";
     EXPECT_EQ(level->GetPlaybackPointer(), 1);
@@ -675,6 +681,18 @@ void RunAgainOnASoundServer()
     EXPECT_TRUE(run.passed) << run.output.toStdString();
 }
 
+// The bursts (see Bursts) imported, the timeline shown with sound playback and scrubbing switched on from its menu:
+// the timeline's tracks; null after reporting what went wrong.
+TL_TracksView* BurstsOnAScrubbingTimeline(JourneyApp& app, SoundScene& scene)
+{
+    if (!scene.Start(app, Bursts()))
+        return nullptr;
+    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
+    if (panel == nullptr || !SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"))
+        return nullptr;
+    return &panel->GetTimeline().GetTracksView();
+}
+
 } // namespace sound_playback_journey
 
 // Through a real sound output: PulseAudio's null sink, recorded. Dragging the timeline's marker over frames plays a
@@ -689,16 +707,14 @@ TEST_F(Journey, ARecordedSoundServerHearsEveryScrubbedFrameAndAllOfThePlayedSoun
         return RunAgainOnASoundServer();
 
     SoundScene scene;
-    ASSERT_TRUE(scene.Start(app, Bursts()));
+    TL_TracksView* const timeline = BurstsOnAScrubbingTimeline(app, scene);
+    ASSERT_NE(timeline, nullptr);
+    TL_TracksView& tracks = *timeline;
     {
         MMX_QtAudioOutput output;
         output.Open([](std::uint64_t) {});
         ASSERT_TRUE(output.HasDevice()) << "the program finds no sound device on the server";
     }
-    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
-    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
     CInteractivePlaybackControl* control = PlaybackControl(app);
     ASSERT_NE(control, nullptr);
     int const last = tracks.GetEndFrameRange();
@@ -978,11 +994,9 @@ TEST_F(Journey, ARecordedSoundServerHearsPlayAndScrubbingAfterTheSoundLevelEdito
         return RunAgainOnASoundServer();
 
     SoundScene scene;
-    ASSERT_TRUE(scene.Start(app, Bursts()));
-    TL_TimelinePanel* panel = TimelineWithSoundPlayback(app);
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(SwitchOnFromTimelineMenu(app, panel, "SoundScrubbingSP"));
-    TL_TracksView& tracks = panel->GetTimeline().GetTracksView();
+    TL_TracksView* const timeline = BurstsOnAScrubbingTimeline(app, scene);
+    ASSERT_NE(timeline, nullptr);
+    TL_TracksView& tracks = *timeline;
     CInteractivePlaybackControl* control = PlaybackControl(app);
     ASSERT_NE(control, nullptr);
     int const last = tracks.GetEndFrameRange();
@@ -1012,5 +1026,87 @@ TEST_F(Journey, ARecordedSoundServerHearsPlayAndScrubbingAfterTheSoundLevelEdito
     // Play starts from the first frame again, the last one shown.
     ExpectRecordedFrames(RecordPlayback(app, *control, tracks, scene, 0, last), scene, 0, last);
     int const scrubbed = int(0.4 * scene.fps);
+    ExpectScrubbedFrames(RecordScrub(tracks, scene, scrubbed), scene, scrubbed);
+}
+
+namespace sound_playback_journey {
+
+// In the sound level editor: Scrubbing switched on, the clip ruler's pointer put on the clip by a click, then dragged
+// along it for a second, the pointer following the mouse; `held` runs while the button is still down.
+void ScrubTheClip(QWidget* dialog, std::function<void()> const& held)
+{
+    auto* scrubbing = dialog->findChild<QCheckBox*>(QStringLiteral("scrubbingCheckbox"));
+    auto* scroller = dialog->findChild<SE_ScrollerQt*>(QStringLiteral("bufferScroller"));
+    auto* wave = scroller ? dynamic_cast<SE_SingleWaveView*>(scroller->GetInstalledView()) : nullptr;
+    SE_Ruler* ruler = wave ? wave->GetRuler() : nullptr;
+    if (scrubbing == nullptr || ruler == nullptr) {
+        ADD_FAILURE() << "the editor has no Scrubbing or no clip ruler";
+        return;
+    }
+    if (!scrubbing->isChecked())
+        QTest::mouseClick(scrubbing, Qt::LeftButton, {}, QPoint(8, scrubbing->height() / 2));
+    EXPECT_TRUE(scrubbing->isChecked());
+    QTest::mouseClick(scroller, Qt::LeftButton, {}, RulerPoint(*ruler, 0.2f));
+    if (!JourneyApp::Settle([&] { return wave->GetPlaybackPointer() > 0.1f; })) {
+        ADD_FAILURE() << "a click on the clip ruler puts no pointer on it";
+        return;
+    }
+    float const from = wave->GetPlaybackPointer();
+    QTest::mousePress(scroller, Qt::LeftButton, {}, RulerPoint(*ruler, from));
+    for (float t = from + 0.05f; t < from + 1.0f; t += 0.05f) {
+        QTest::mouseMove(scroller, RulerPoint(*ruler, t));
+        EXPECT_TRUE(JourneyApp::Settle([&] { return wave->GetPlaybackPointer() >= t - 0.02f; }))
+            << "the clip's pointer did not follow the mouse to " << t << " s";
+    }
+    held();
+    QTest::mouseRelease(scroller, Qt::LeftButton, {}, RulerPoint(*ruler, from + 1.0f));
+}
+
+} // namespace sound_playback_journey
+
+// Through a real sound output: PulseAudio's null sink, recorded. The timeline's scrubbing survives the sound level
+// editor closed with Cancel, round after round: the timeline's marker is dragged over a few frames, the editor is
+// opened, scrubbed on its clip ruler and on its level ruler and cancelled, and the next drag of the timeline's marker
+// sounds every frame it passes again. The timeline keeps one player for its scrubbing while the sound stays as it
+// is, and each drag quiets its sound output at its end; a Cancel leaves that player as it was.
+TEST_F(Journey, ARecordedSoundServerHearsTheTimelinesScrubbingAfterTheSoundLevelEditorIsCancelled)
+{
+    using namespace sound_playback_journey;
+    if (!IsOnTheServer())
+        return RunAgainOnASoundServer();
+
+    SoundScene scene;
+    TL_TracksView* const timeline = BurstsOnAScrubbingTimeline(app, scene);
+    ASSERT_NE(timeline, nullptr);
+    TL_TracksView& tracks = *timeline;
+    int const scrubbed = int(0.3 * scene.fps);
+    int const scrubbedInTheEditor = 1 + 2 * int(0.5 * scene.fps);
+    for (int round = 1; round <= 6; ++round) {
+        ExpectScrubbedFrames(RecordScrub(tracks, scene, scrubbed), scene, scrubbed);
+        ASSERT_FALSE(HasFailure()) << "the timeline's scrubbing, round " << round;
+
+        SinkRecorder recorder;
+        ASSERT_TRUE(recorder.Start());
+        std::int64_t const opened = recorder.Frames();
+        std::int64_t moved = opened;
+        auto const clipHeard = [&] {
+            EXPECT_TRUE(recorder.WaitForSound(opened, kRecordRate / 10, 0)) << "the clip's scrubbing was not heard";
+            moved = recorder.Frames();
+        };
+        auto const levelHeard = [&] {
+            EXPECT_TRUE(recorder.WaitForSound(moved, std::int64_t(scene.SamplesPerFrame()) - kWindow, kRecordRate / 8))
+                << "a move of the level's pointer was not heard";
+            moved = recorder.Frames();
+        };
+        app.AnswerDialog([&](QWidget* dialog) {
+            dialog->resize(1500, dialog->height());
+            ScrubTheClip(dialog, clipHeard);
+            ScrubTheLevel(dialog, scrubbedInTheEditor, levelHeard, QStringLiteral("Cancel"));
+        });
+        ASSERT_TRUE(exposure_sheet_support::ChooseFromCellMenu(app, scene.grid, 0, scene.column,
+                                                               QStringLiteral("Edit Sound Element")));
+        ASSERT_TRUE(JourneyApp::Settle([&] { return app.AllAnswersUsed(); })) << "the sound level editor did not open";
+        ASSERT_FALSE(HasFailure()) << "the editor's scrubbing, round " << round;
+    }
     ExpectScrubbedFrames(RecordScrub(tracks, scene, scrubbed), scene, scrubbed);
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,36 @@ TEST(QtAudioOutput, OnADeviceAOneSecondToneReportsPlayedAfterItsDuration)
     if (!output.HasDevice())
         GTEST_SKIP() << "the device refused the format";
     EXPECT_GE(seconds, 0.9);
+}
+
+// On a device an output plays on after any number of quiets: each one starts the device anew, and a sound queued
+// after it is still played and reported, as the timeline's scrubbing quiets its one output at the end of every drag.
+TEST(QtAudioOutput, OnADeviceATonePlaysAfterEveryQuiet)
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "no audio device";
+    MMX_QtAudioOutput output;
+    std::mutex mutex;
+    std::vector<std::uint64_t> reported;
+    output.Open([&](std::uint64_t tag) {
+        std::lock_guard<std::mutex> lock(mutex);
+        reported.push_back(tag);
+    });
+    if (!output.HasDevice())
+        GTEST_SKIP() << "the device refused the format";
+    const std::vector<std::int16_t> tone = Tone(0.1);
+    for (std::uint64_t quiets = 1; quiets <= 12; ++quiets) {
+        output.Quiet();
+        output.Queue(quiets, tone.data(), tone.size() / 2);
+        EXPECT_TRUE(MMX_WaitUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                return std::find(reported.begin(), reported.end(), quiets) != reported.end();
+            },
+            std::chrono::milliseconds(5000)))
+            << "the tone queued after quiet " << quiets << " was never played";
+        ASSERT_TRUE(output.HasDevice()) << "the output fell silent after quiet " << quiets;
+    }
 }
 
 // A buffer of `frames` frames whose samples all hold `value`.
