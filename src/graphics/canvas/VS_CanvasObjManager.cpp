@@ -62,10 +62,11 @@ bool VS_CanvasObjManager::AddCanvasObj(VS_CanvasObjId id, SmPtr<VS_Shader> const
 SmPtr<VS_Shader> VS_CanvasObjManager::GetCanvasObj(VS_CanvasObjId id, float scale, float tolerance)
 {
     auto const lo = m_entries.lower_bound(Key{id, scale / tolerance});
-    auto const hi = m_entries.upper_bound(Key{id, scale * tolerance});
+    // The entries up to the highest key within tolerance follow the lowest: the tree is searched once.
+    Key const highest{id, scale * tolerance};
     Key const wanted{id, scale};
     auto best = lo;
-    for (auto entry = lo; entry != hi; ++entry) {
+    for (auto entry = lo; entry != m_entries.end() && !(highest < entry->first); ++entry) {
         if (entry->first == wanted) {
             Touch(entry->second, scale);
             return entry->second.m_shader;

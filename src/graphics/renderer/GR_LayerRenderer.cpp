@@ -5,6 +5,7 @@
 #include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
 
+#include "foundation/shared/UT_MixBits.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
@@ -31,6 +32,7 @@
 #include "graphics/vector/GR_Matrix2x3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -489,9 +491,16 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
     const double z = canvas->GetZProjected();
     if (z < -1.0 || z > 1.0)
         return;
-    const VS_CanvasObjId id = layer->GetCanvasObjId();
     const float scale = GetDiscretizationScale(ops);
     const float tolerance = ops.IsInDrawingMode() ? 1.0f : 3.0f;
+    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    // A drawing of thousands of layers (a brush stroke each) is drawn twice in a kept frame: the second time the
+    // canvas takes most layers from what the first drew, before their recordings are even looked up.
+    const uint64_t tag =
+        ops.GetPickingMode() == CGraphicOps::NoPicking ? RecordingTag(*layer, scale, tolerance, transform) : 0;
+    if (canvas->TakesTaggedRecording(tag))
+        return;
+    const VS_CanvasObjId id = layer->GetCanvasObjId();
     VS_CanvasObjManager* cache = VS_CanvasObjManager::Instance();
     SmPtr<VS_Shader> entry = cache->GetCanvasObj(id, scale, tolerance);
     if (entry.IsValid() && entry->IsDirty()) {
@@ -520,7 +529,7 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         entry->Draw(canvas, nullptr, false, none, none, s_pickingMask);
         return;
     }
-    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    canvas->TagNextRecording(tag);
     if (!transform || transform->IsIdentityColorTransform()) {
         entry->Draw(canvas, nullptr, false, none, none, s_drawMask);
     } else if (transform->NeedColorId()) {
@@ -532,6 +541,18 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         GR_LayerColorTransform adapter(transform);
         entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
     }
+    canvas->TagNextRecording(0);
+}
+
+// The layer as it is now, drawn at that scale through that transform: within one frame, the same tag plays the same
+// recording the same way.
+uint64_t GR_LayerRenderer::RecordingTag(const GR_Layer& layer, float scale, float tolerance,
+                                        const GR_GraphicOpsColorTransform* transform)
+{
+    uint64_t tag = UT_MixInto(reinterpret_cast<std::uintptr_t>(&layer), layer.GetSerial());
+    tag = UT_MixInto(tag, reinterpret_cast<std::uintptr_t>(transform));
+    tag = UT_MixInto(tag, std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
+    return tag == 0 ? 1 : tag;
 }
 
 VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer* layer, bool fills, bool strokes,

@@ -62,6 +62,7 @@ class CGraphicOps;
 class GR_BezierPath2d;
 class GR_Color;
 class GR_Contour;
+class GR_GraphicOpsColorTransform;
 class GR_Layer;
 class GR_LineStyle;
 class GR_TextLayerInterface;
@@ -165,6 +166,8 @@ public:
     const std::vector<GR_Point2d>& GetPointArray() const { return m_points; }
 
 private:
+    static uint64_t RecordingTag(const GR_Layer& layer, float scale, float tolerance,
+                                 const GR_GraphicOpsColorTransform* transform);
     void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
     // On a canvas that fills contours itself, from contour `first` on; with marks, where each contour's record
     // starts is added.

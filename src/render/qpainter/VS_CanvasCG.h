@@ -160,6 +160,11 @@ public:
     bool NotesRecordings() const override { return m_pass == Pass::Survey || m_pass == Pass::Repair; }
     bool ReplaysRecording(std::uint64_t key) override;
     void EndOfRecording() override;
+    // A repair takes a tagged recording as it takes a recording whose notes it met, without its play: when the
+    // survey played the same tag at this place among its plays, in the same state, and its primitives cannot reach
+    // the damage.
+    bool TakesTaggedRecording(std::uint64_t tag) override;
+    void TagNextRecording(std::uint64_t tag) override { m_nextTag = tag; }
     bool PlaysFlatObject(const VS_Vector& min, const VS_Vector& max) override;
     void EndOfFlatObject() override;
     // How many recordings the surveys took from their notes.
@@ -258,6 +263,8 @@ private:
     std::uint64_t RecordingStateKey() const;
     // Of a recording played with that key, in the present state.
     std::uint64_t FullRecordingKey(std::uint64_t key, std::uint64_t state) const;
+    // Of the state a tagged recording begins in.
+    std::uint64_t TaggedStateKey(std::uint64_t state) const;
     bool SurveyReplaysRecording(std::uint64_t key);
     bool RepairReplaysRecording(std::uint64_t key);
     bool RepairSkipsFlatObject();
@@ -394,6 +401,9 @@ private:
         FlatNotes flats;
         PaintState paintAfter;
         bool noted = false;
+        // The item it was tagged with (0 when none), and then the state it began in.
+        std::uint64_t tag = 0;
+        std::uint64_t stateBefore = 0;
 
         // The play, from its first print on, is what the note holds.
         void Take(const RecordingNote& note)
@@ -406,6 +416,9 @@ private:
         }
     };
     std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
+    // How many notes the last look over them left, and the kept frame it was made in.
+    std::size_t m_notesAtLastSweep = 0;
+    std::uint64_t m_lastNoteSweep = 0;
     std::vector<OpenRecording> m_openRecordings;
     std::vector<RecordingPlay> m_plays;
     // The flat objects of the play being noted, and the state its open one began in.
@@ -415,12 +428,15 @@ private:
     bool m_flatBeganCaptured = false;
     // The repair's next play, and whether it may still take the survey's prints.
     std::size_t m_repairPlay = 0;
+    std::uint64_t m_nextTag = 0;
     bool m_repairTakesSurvey = false;
     std::uint64_t m_repairSkips = 0;
     std::uint64_t m_windowSkips = 0;
     std::uint64_t m_differingRepairs = 0;
     std::uint64_t m_keptFrames = 0;
     std::uint64_t m_replayedRecordings = 0;
+    mutable RecordedState m_lastRecordingState;
+    mutable std::uint64_t m_lastRecordingKey = 0;
     mutable PainterState m_lastState;
     mutable std::uint64_t m_lastStateHash = 0;
     mutable bool m_stateHashValid = false;

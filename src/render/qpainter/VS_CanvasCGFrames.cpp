@@ -23,6 +23,9 @@ namespace {
 constexpr int kPrintMargin = 2;
 // How many primitives the notes of recordings not played lately may hold in all (some 80 bytes each).
 constexpr std::size_t kIdleNotePrints = std::size_t{1} << 16;
+// How many notes may come, and how many frames may pass, before the notes are looked over again.
+constexpr std::size_t kNoteSweepGrowth = 1024;
+constexpr std::uint64_t kNoteSweepFrames = 32;
 
 // The picture takes the window's own format where the window draws into an image of 32 bits, so that laying it
 // there copies pixels without converting them.
@@ -99,6 +102,7 @@ bool VS_CanvasCG::BeginKeptFrame()
     m_clipHashes.clear();
     m_openRecordings.clear();
     m_plays.clear();
+    m_nextTag = 0;
     ++m_keptFrames;
     CountDraw();
     m_drawing = true;
@@ -225,6 +229,9 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
     RecordingPlay met;
     met.key = full;
     met.first = m_prints.size();
+    met.tag = std::exchange(m_nextTag, 0);
+    if (met.tag != 0 && notable)
+        met.stateBefore = TaggedStateKey(state);
     m_plays.push_back(std::move(met));
     if (notable) {
         const auto found = m_recordingNotes.find(full);
@@ -243,8 +250,33 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
     return false;
 }
 
+std::uint64_t VS_CanvasCG::TaggedStateKey(std::uint64_t state) const
+{
+    return VS_Fingerprint().Add(state).Add(PaintStateKey()).Value();
+}
+
+bool VS_CanvasCG::TakesTaggedRecording(std::uint64_t tag)
+{
+    if (m_pass != Pass::Repair || tag == 0 || !m_repairTakesSurvey || !m_openRecordings.empty() ||
+        m_repairPlay >= m_plays.size())
+        return false;
+    const RecordingPlay& play = m_plays[m_repairPlay];
+    if (play.tag != tag || !play.noted || play.stateBefore == 0 || m_prints.size() != play.first)
+        return false;
+    const std::uint64_t state = RecordingStateKey();
+    if (state == 0 || TaggedStateKey(state) != play.stateBefore ||
+        !TakesSurveyedPrints(play.first, play.end, play.reach))
+        return false;
+    ++m_repairPlay;
+    RestorePaintState(play.paintAfter);
+    // As the recording's own replay leaves the canvas.
+    ClearArrays();
+    return true;
+}
+
 bool VS_CanvasCG::RepairReplaysRecording(std::uint64_t key)
 {
+    m_nextTag = 0;
     const std::size_t index = m_repairPlay++;
     for (OpenRecording& open : m_openRecordings)
         open.notable = false;
@@ -387,8 +419,15 @@ QRect VS_CanvasCG::ReachOf(std::size_t first) const
 // Notes live while their recordings are played. One not played in the last two frames is kept a while longer, the
 // most lately played first, while such notes hold no more than kIdleNotePrints primitives in all: a layer that an
 // undo brings back is recorded anew, and its survey meets the note of the layer's first recording.
+//
+// Looking over every note costs a frame of ten thousand layers a walk of ten thousand notes: the notes are looked over
+// only once they have grown by kNoteSweepGrowth since the last look, or kNoteSweepFrames frames after it.
 void VS_CanvasCG::ForgetOldRecordingNotes()
 {
+    if (m_recordingNotes.size() < m_notesAtLastSweep + kNoteSweepGrowth &&
+        m_keptFrames < m_lastNoteSweep + kNoteSweepFrames)
+        return;
+    m_lastNoteSweep = m_keptFrames;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;
     for (const auto& [key, note] : m_recordingNotes) {
         if (note.lastFrame + 2 < m_keptFrames)
@@ -402,6 +441,7 @@ void VS_CanvasCG::ForgetOldRecordingNotes()
         if (kept > kIdleNotePrints)
             m_recordingNotes.erase(found);
     }
+    m_notesAtLastSweep = m_recordingNotes.size();
 }
 
 VS_CanvasCG::PaintState VS_CanvasCG::CurrentPaintState() const
@@ -477,11 +517,15 @@ bool VS_CanvasCG::CaptureRecordedState(RecordedState& state, bool arrays) const
     return true;
 }
 
+// Thousands of recordings (a layer each) are met in one state: its fingerprint is taken again only when the state
+// differs, bit for bit, from the one it was last taken of.
 std::uint64_t VS_CanvasCG::RecordingStateKey() const
 {
     RecordedState state;
     if (!CaptureRecordedState(state, false))
         return 0;
+    if (m_lastRecordingKey != 0 && state == m_lastRecordingState)
+        return m_lastRecordingKey;
     VS_Fingerprint key;
     key.Add(StateHash(state.painter.transform));
     for (const float element : state.matrices)
@@ -489,7 +533,9 @@ std::uint64_t VS_CanvasCG::RecordingStateKey() const
     for (const std::uint64_t word : state.words)
         key.Add(word);
     const std::uint64_t value = key.Value();
-    return value == 0 ? 1 : value;
+    m_lastRecordingState = state;
+    m_lastRecordingKey = value == 0 ? 1 : value;
+    return m_lastRecordingKey;
 }
 
 bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach, bool held)
@@ -595,8 +641,7 @@ namespace {
 
 // For each print of the new frame, the place of the last frame's print it matches, or -1: equal fingerprints match in
 // order, the k-th of the new frame with the k-th of the last.
-template <class Prints>
-std::vector<int> MatchEqualPrints(const Prints& before, const Prints& after)
+template <class Prints> std::vector<int> MatchEqualPrints(const Prints& before, const Prints& after)
 {
     using Keyed = std::pair<std::uint64_t, std::uint32_t>;
     const auto byHash = [](const Prints& prints) {
