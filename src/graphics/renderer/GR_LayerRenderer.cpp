@@ -26,6 +26,7 @@
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <numbers>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -483,6 +485,30 @@ void GR_LayerRenderer::Init(CGraphicOps& ops)
     m_scale = GetDiscretizationScale(ops);
 }
 
+namespace {
+
+// A run ends after a layer whose mark has these bits all set, or at kMaxRunLength layers: a layer put in or taken out
+// changes only the run it lies in, and the runs around it stay what the canvas noted.
+constexpr uint64_t kRunEndBits = 31;
+constexpr std::size_t kMaxRunLength = 128;
+// How many drawings' runs a renderer keeps.
+constexpr std::size_t kKeptRunDrawings = 4;
+
+uint64_t LayerMark(const GR_Layer& layer)
+{
+    return UT_MixInto(reinterpret_cast<std::uintptr_t>(&layer), layer.GetSerial());
+}
+
+float LookupTolerance(const CGraphicOps& ops)
+{
+    return ops.IsInDrawingMode() ? 1.0f : 3.0f;
+}
+
+// No two runs of any renderer ever share a version.
+uint64_t s_runVersions = 0;
+
+} // namespace
+
 void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
 {
     VS_Canvas* canvas = ops.GetVisualBuilder();
@@ -492,7 +518,7 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
     if (z < -1.0 || z > 1.0)
         return;
     const float scale = GetDiscretizationScale(ops);
-    const float tolerance = ops.IsInDrawingMode() ? 1.0f : 3.0f;
+    const float tolerance = LookupTolerance(ops);
     GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
     // A drawing of thousands of layers (a brush stroke each) is drawn twice in a kept frame: the second time the
     // canvas takes most layers from what the first drew, before their recordings are even looked up.
@@ -526,6 +552,8 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         else
             ApplySPPicking(ops, layer, entry.Get());
         entry->SetColorDirty(true);
+        // Its colours are the palette's again at its next drawing, which may not be those it had.
+        cache->NoteChanged(id);
         entry->Draw(canvas, nullptr, false, none, none, s_pickingMask);
         return;
     }
@@ -542,6 +570,127 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
     }
     canvas->TagNextRecording(0);
+}
+
+// The layers of a run, what marks them, whether one of them changed since the runs were last walked, and the key
+// of what the run draws: its layers' marks and a version kept while none of its layers changes.
+struct GR_LayerRenderer::LayerRun
+{
+    std::vector<const GR_Layer*> m_layers;
+    uint64_t m_members = 0;
+    bool m_changed = false;
+    uint64_t m_key = 0;
+};
+
+struct GR_LayerRenderer::LayerRuns
+{
+    const GR_VectorDrawingObj* m_drawing = nullptr;
+    const VS_Canvas* m_canvas = nullptr;
+    // The frame, stamp, scale and tolerance the runs were walked for.
+    bool m_walked = false;
+    int32_t m_frame = 0;
+    uint64_t m_stamp = 0;
+    float m_scale = 0.0f;
+    float m_tolerance = 0.0f;
+    // Where in the cache's change log the last walk read up to.
+    uint64_t m_cursor = 0;
+    uint64_t m_lastUse = 0;
+    std::vector<LayerRun> m_runs;
+    // The version of each run by its members' marks.
+    std::unordered_map<uint64_t, uint64_t> m_versions;
+};
+
+bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& drawing)
+{
+    VS_Canvas* canvas = ops.GetVisualBuilder();
+    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    if (!canvas || !canvas->NotesRecordings() || ops.GetPickingMode() != CGraphicOps::NoPicking ||
+        (transform && !transform->IsIdentityColorTransform()))
+        return false;
+    const LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
+    for (const LayerRun& run : runs.m_runs) {
+        if (canvas->BeginRecordingGroup(run.m_key))
+            continue;
+        for (const GR_Layer* layer : run.m_layers)
+            Draw(ops, layer);
+        canvas->EndRecordingGroup();
+    }
+    return true;
+}
+
+const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas,
+                                                            float scale, float tolerance)
+{
+    const auto same = [&](const std::unique_ptr<LayerRuns>& runs) {
+        return runs->m_drawing == &drawing && runs->m_canvas == &canvas;
+    };
+    auto found = std::find_if(m_layerRuns.begin(), m_layerRuns.end(), same);
+    if (found == m_layerRuns.end()) {
+        if (m_layerRuns.size() < kKeptRunDrawings)
+            found = m_layerRuns.insert(m_layerRuns.end(), std::make_unique<LayerRuns>());
+        else
+            found = std::min_element(m_layerRuns.begin(), m_layerRuns.end(),
+                                     [](const auto& a, const auto& b) { return a->m_lastUse < b->m_lastUse; });
+        *found = std::make_unique<LayerRuns>();
+        (*found)->m_drawing = &drawing;
+        (*found)->m_canvas = &canvas;
+    }
+    LayerRuns& runs = **found;
+    runs.m_lastUse = ++m_runsClock;
+    const uint64_t stamp = drawing.GetModificationStamp().GetValue();
+    const int32_t frame = canvas.GetDrawCounter();
+    if (runs.m_walked && runs.m_frame == frame && runs.m_stamp == stamp && runs.m_scale == scale &&
+        runs.m_tolerance == tolerance)
+        return runs;
+    if (runs.m_scale != scale || runs.m_tolerance != tolerance)
+        runs.m_versions.clear();
+    runs.m_walked = true;
+    runs.m_frame = frame;
+    runs.m_stamp = stamp;
+    runs.m_scale = scale;
+    runs.m_tolerance = tolerance;
+    WalkRuns(runs, drawing);
+    for (LayerRun& run : runs.m_runs) {
+        run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members]),
+                               std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
+    }
+    return runs;
+}
+
+// The layers are walked every frame, and only the ids the cache logged since the last walk are looked for among
+// them: a run keeps its version while its layers are the same and none of them is logged.
+void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
+{
+    std::vector<VS_CanvasObjId> changed;
+    const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
+    std::sort(changed.begin(), changed.end());
+    std::unordered_map<uint64_t, uint64_t> before;
+    if (logged)
+        before.swap(runs.m_versions);
+    runs.m_versions.clear();
+    runs.m_runs.clear();
+    LayerRun run;
+    const auto close = [&] {
+        if (run.m_layers.empty())
+            return;
+        const auto kept = run.m_changed ? before.end() : before.find(run.m_members);
+        runs.m_versions[run.m_members] = kept != before.end() ? kept->second : ++s_runVersions;
+        runs.m_runs.push_back(std::move(run));
+        run = LayerRun();
+    };
+    for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        const GR_Layer* layer = node->GetLayer();
+        if (!layer)
+            continue;
+        const uint64_t mark = LayerMark(*layer);
+        run.m_layers.push_back(layer);
+        run.m_members = UT_MixInto(run.m_members, mark);
+        if (!changed.empty() && std::binary_search(changed.begin(), changed.end(), layer->GetCanvasObjId()))
+            run.m_changed = true;
+        if ((mark & kRunEndBits) == kRunEndBits || run.m_layers.size() >= kMaxRunLength)
+            close();
+    }
+    close();
 }
 
 // The layer as it is now, drawn at that scale through that transform: within one frame, the same tag plays the same

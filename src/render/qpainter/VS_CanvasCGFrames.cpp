@@ -51,6 +51,7 @@ void VS_CanvasCG::SetKeepsFrames(bool keeps)
         m_lastPrints.clear();
         m_lastPrintsValid = false;
         m_recordingNotes.clear();
+        m_groupNotes.clear();
     }
 }
 
@@ -102,6 +103,8 @@ bool VS_CanvasCG::BeginKeptFrame()
     m_clipHashes.clear();
     m_openRecordings.clear();
     m_plays.clear();
+    m_groups.clear();
+    m_groupDepth = 0;
     m_nextTag = 0;
     ++m_keptFrames;
     CountDraw();
@@ -158,6 +161,8 @@ void VS_CanvasCG::BeginRepair(const QRect& damage)
     m_clipHashes.clear();
     m_openRecordings.clear();
     m_repairPlay = 0;
+    m_repairGroup = 0;
+    m_groupDepth = 0;
     // A second repair draws the whole frame, against the first repair's prints.
     m_repairTakesSurvey = m_repairs == 1;
     m_context->restore();
@@ -186,8 +191,10 @@ void VS_CanvasCG::EndKeptFrame()
     m_surveyed.clear();
     m_openRecordings.clear();
     m_plays.clear();
+    m_groups.clear();
     m_playFlats.clear();
     ForgetOldRecordingNotes();
+    ForgetOldGroupNotes();
     m_pass = Pass::Direct;
     m_drawing = false;
     m_context = nullptr;
@@ -311,6 +318,108 @@ void VS_CanvasCG::EndOfRecording()
     note.paintAfter = CurrentPaintState();
     note.lastFrame = m_keptFrames;
     m_plays[open.play].Take(note);
+}
+
+bool VS_CanvasCG::BeginRecordingGroup(std::uint64_t key)
+{
+    if (++m_groupDepth > 1 || (m_pass != Pass::Survey && m_pass != Pass::Repair))
+        return false;
+    const bool taken = m_pass == Pass::Survey ? SurveyBeginsGroup(key) : RepairBeginsGroup(key);
+    // A group taken is not ended by its drawable.
+    if (taken)
+        --m_groupDepth;
+    return taken;
+}
+
+void VS_CanvasCG::EndRecordingGroup()
+{
+    if (m_groupDepth == 0 || --m_groupDepth > 0)
+        return;
+    if (m_pass == Pass::Survey && m_openGroup < m_groups.size())
+        SurveyEndsGroup();
+}
+
+bool VS_CanvasCG::SurveyBeginsGroup(std::uint64_t key)
+{
+    const std::uint64_t state = RecordingStateKey();
+    GroupPlay group;
+    group.key = FullRecordingKey(key, state);
+    group.state = state;
+    group.first = m_prints.size();
+    group.firstPlay = m_plays.size();
+    m_openGroup = m_groups.size();
+    m_openGroupNotable = state != 0 && m_printsComplete && m_openRecordings.empty();
+    const auto found = m_openGroupNotable ? m_groupNotes.find(group.key) : m_groupNotes.end();
+    if (found == m_groupNotes.end()) {
+        m_groups.push_back(group);
+        return false;
+    }
+    GroupNote& note = found->second;
+    m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
+    for (RecordingPlay play : note.plays) {
+        play.first += group.first;
+        play.end += group.first;
+        m_plays.push_back(std::move(play));
+    }
+    RestorePaintState(note.paintAfter);
+    note.lastFrame = m_keptFrames;
+    ++m_replayedGroups;
+    group.end = m_prints.size();
+    group.endPlay = m_plays.size();
+    group.reach = note.reach;
+    group.paintAfter = note.paintAfter;
+    group.selfContained = true;
+    m_groups.push_back(group);
+    return true;
+}
+
+void VS_CanvasCG::SurveyEndsGroup()
+{
+    GroupPlay& group = m_groups[m_openGroup];
+    group.end = m_prints.size();
+    group.endPlay = m_plays.size();
+    group.reach = ReachOf(group.first);
+    group.paintAfter = CurrentPaintState();
+    group.selfContained = m_openGroupNotable && m_printsComplete && m_openRecordings.empty() &&
+                          group.first <= group.end && RecordingStateKey() == group.state;
+    if (!group.selfContained)
+        return;
+    GroupNote& note = m_groupNotes[group.key];
+    note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(group.first), m_prints.end());
+    note.plays.assign(m_plays.begin() + static_cast<std::ptrdiff_t>(group.firstPlay), m_plays.end());
+    // A play that was not noted has no end of its own.
+    for (RecordingPlay& play : note.plays) {
+        play.first -= group.first;
+        play.end = play.noted ? play.end - group.first : play.first;
+    }
+    note.reach = group.reach;
+    note.paintAfter = group.paintAfter;
+    note.lastFrame = m_keptFrames;
+}
+
+bool VS_CanvasCG::RepairBeginsGroup(std::uint64_t key)
+{
+    const std::size_t index = m_repairGroup++;
+    if (index >= m_groups.size() || !m_repairTakesSurvey || !m_openRecordings.empty())
+        return false;
+    const GroupPlay& group = m_groups[index];
+    if (!group.selfContained || m_prints.size() != group.first || m_repairPlay != group.firstPlay)
+        return false;
+    const std::uint64_t state = RecordingStateKey();
+    if (state == 0 || group.key != FullRecordingKey(key, state) ||
+        !TakesSurveyedPrints(group.first, group.end, group.reach))
+        return false;
+    m_repairPlay = group.endPlay;
+    RestorePaintState(group.paintAfter);
+    ++m_repairGroupSkips;
+    return true;
+}
+
+// A group's notes are those of the layers of a drawing as they are: once the group has not been met in the last two
+// frames it is let go.
+void VS_CanvasCG::ForgetOldGroupNotes()
+{
+    std::erase_if(m_groupNotes, [&](const auto& entry) { return entry.second.lastFrame + 2 < m_keptFrames; });
 }
 
 // A survey notes each flat object a play to be noted begins at its top; a repair may leave it out, and so may a
