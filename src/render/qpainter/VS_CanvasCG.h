@@ -475,6 +475,7 @@ private:
     bool m_flatBeganCaptured = false;
     // The repair's next play, and whether it may still take the survey's prints.
     std::size_t m_repairPlay = 0;
+    // The tag the next recording played carries.
     std::uint64_t m_nextTag = 0;
     bool m_repairTakesSurvey = false;
     std::uint64_t m_repairSkips = 0;
