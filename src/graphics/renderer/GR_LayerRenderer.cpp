@@ -572,14 +572,20 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
     canvas->TagNextRecording(0);
 }
 
-// The layers of a run, what marks them, whether one of them changed since the runs were last walked, and the key
-// of what the run draws: its layers' marks and a version kept while none of its layers changes.
+// The layers of a run, what marks them, and the key of what the run draws: its layers' marks and a version kept
+// while none of its layers changes.
 struct GR_LayerRenderer::LayerRun
 {
     std::vector<const GR_Layer*> m_layers;
     uint64_t m_members = 0;
-    bool m_changed = false;
     uint64_t m_key = 0;
+};
+
+// The version of a run, and the ids of its layers' recordings.
+struct GR_LayerRenderer::RunVersion
+{
+    uint64_t m_version = 0;
+    std::vector<VS_CanvasObjId> m_ids;
 };
 
 struct GR_LayerRenderer::LayerRuns
@@ -597,7 +603,7 @@ struct GR_LayerRenderer::LayerRuns
     uint64_t m_lastUse = 0;
     std::vector<LayerRun> m_runs;
     // The version of each run by its members' marks.
-    std::unordered_map<uint64_t, uint64_t> m_versions;
+    std::unordered_map<uint64_t, RunVersion> m_versions;
 };
 
 bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& drawing)
@@ -651,20 +657,22 @@ const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawi
     runs.m_tolerance = tolerance;
     WalkRuns(runs, drawing);
     for (LayerRun& run : runs.m_runs) {
-        run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members]),
+        run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members].m_version),
                                std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
     }
     return runs;
 }
 
-// The layers are walked every frame, and only the ids the cache logged since the last walk are looked for among
-// them: a run keeps its version while its layers are the same and none of them is logged.
+// The layers are walked every frame for their marks. A run whose layers were a run of the last walk keeps its
+// version unless the cache logged one of their ids since; the ids of a run's layers are read when it takes a new
+// version, so that a walk reads the layers of runs that stay no further than their marks.
 void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
 {
     std::vector<VS_CanvasObjId> changed;
     const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
     std::sort(changed.begin(), changed.end());
-    std::unordered_map<uint64_t, uint64_t> before;
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
+    std::unordered_map<uint64_t, RunVersion> before;
     if (logged)
         before.swap(runs.m_versions);
     runs.m_versions.clear();
@@ -673,8 +681,15 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
     const auto close = [&] {
         if (run.m_layers.empty())
             return;
-        const auto kept = run.m_changed ? before.end() : before.find(run.m_members);
-        runs.m_versions[run.m_members] = kept != before.end() ? kept->second : ++s_runVersions;
+        RunVersion& version = runs.m_versions[run.m_members];
+        const auto kept = before.find(run.m_members);
+        if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
+            version = std::move(kept->second);
+        } else {
+            version.m_version = ++s_runVersions;
+            for (const GR_Layer* layer : run.m_layers)
+                version.m_ids.push_back(layer->GetCanvasObjId());
+        }
         runs.m_runs.push_back(std::move(run));
         run = LayerRun();
     };
@@ -685,8 +700,6 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
         const uint64_t mark = LayerMark(*layer);
         run.m_layers.push_back(layer);
         run.m_members = UT_MixInto(run.m_members, mark);
-        if (!changed.empty() && std::binary_search(changed.begin(), changed.end(), layer->GetCanvasObjId()))
-            run.m_changed = true;
         if ((mark & kRunEndBits) == kRunEndBits || run.m_layers.size() >= kMaxRunLength)
             close();
     }

@@ -174,6 +174,7 @@ public:
 
 private:
     struct LayerRun;
+    struct RunVersion;
     struct LayerRuns;
     // The runs of the drawing's layers as drawn onto the canvas at that scale and tolerance, walked again unless they
     // were walked for this very frame of the canvas.
