@@ -126,6 +126,20 @@ public:
     virtual bool NotesRecordings() const { return false; }
     virtual bool ReplaysRecording(std::uint64_t /*key*/) { return false; }
     virtual void EndOfRecording() {}
+    // A drawable that plays one recording for each item of a long list (a layer each) may name the item before its
+    // work to find the recording: TakesTaggedRecording answers true when the canvas took what the item draws from
+    // its notes, and the drawable then does nothing for it; otherwise the drawable names the item again by
+    // TagNextRecording just before it plays the recording, so that the notes of that play carry the tag. A tag names
+    // the item and what it is drawn from in one frame; 0 names nothing.
+    virtual bool TakesTaggedRecording(std::uint64_t /*tag*/) { return false; }
+    virtual void TagNextRecording(std::uint64_t /*tag*/) {}
+    // Such a drawable may also play its recordings in groups (a run of layers each): BeginRecordingGroup, with a key
+    // of everything the group's recordings draw besides the canvas's own state, answers true when the canvas took
+    // what the whole group draws from its notes, and nothing of the group is played; otherwise the group's
+    // recordings are played as usual and EndRecordingGroup closes it. A group begun inside another is played as a
+    // part of it.
+    virtual bool BeginRecordingGroup(std::uint64_t /*key*/) { return false; }
+    virtual void EndRecordingGroup() {}
     // Each visible flat object a recording plays is announced as it begins, with the box of what it draws: false
     // when the canvas took what it draws from its notes or cannot show any of it, and the flat object is not played,
     // as one off the screen is not; otherwise EndOfFlatObject closes it.

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The change log keeps its last kLogLength changes at least.
+constexpr std::size_t kLogLength = 4096;
+
 bool DependsOnScale(float scale)
 {
     return scale != 0.0f;
@@ -48,12 +51,38 @@ void VS_CanvasObjManager::Touch(Entry& entry, float scale)
     Remeasure(entry, scale);
 }
 
+void VS_CanvasObjManager::LogChange(VS_CanvasObjId id)
+{
+    if (m_log.size() >= 2 * kLogLength) {
+        m_log.erase(m_log.begin(), m_log.begin() + static_cast<std::ptrdiff_t>(kLogLength));
+        m_logStart += kLogLength;
+    }
+    m_log.push_back(id);
+}
+
+bool VS_CanvasObjManager::ChangesSince(uint64_t& cursor, std::vector<VS_CanvasObjId>& ids) const
+{
+    const uint64_t end = m_logStart + m_log.size();
+    const uint64_t from = cursor;
+    cursor = end;
+    if (from < m_logStart || from > end)
+        return false;
+    for (auto change = m_log.begin() + static_cast<std::ptrdiff_t>(from - m_logStart); change != m_log.end();
+         ++change) {
+        if (*change == 0)
+            return false;
+        ids.push_back(*change);
+    }
+    return true;
+}
+
 bool VS_CanvasObjManager::AddCanvasObj(VS_CanvasObjId id, SmPtr<VS_Shader> const& shader, float scale)
 {
     Key const key{id, scale};
     auto const [entry, added] = m_entries.emplace(key, Entry{shader, 0, 0});
     if (!added)
         return false;
+    LogChange(id);
     Touch(entry->second, scale);
     EvictOverBudget(key);
     return true;
@@ -62,10 +91,11 @@ bool VS_CanvasObjManager::AddCanvasObj(VS_CanvasObjId id, SmPtr<VS_Shader> const
 SmPtr<VS_Shader> VS_CanvasObjManager::GetCanvasObj(VS_CanvasObjId id, float scale, float tolerance)
 {
     auto const lo = m_entries.lower_bound(Key{id, scale / tolerance});
-    auto const hi = m_entries.upper_bound(Key{id, scale * tolerance});
+    // The entries up to the highest key within tolerance follow the lowest: the tree is searched once.
+    Key const highest{id, scale * tolerance};
     Key const wanted{id, scale};
     auto best = lo;
-    for (auto entry = lo; entry != hi; ++entry) {
+    for (auto entry = lo; entry != m_entries.end() && !(highest < entry->first); ++entry) {
         if (entry->first == wanted) {
             Touch(entry->second, scale);
             return entry->second.m_shader;
@@ -83,6 +113,7 @@ VS_CanvasObjManager::iterator VS_CanvasObjManager::RemoveCanvasObj(iterator entr
 {
     if (DependsOnScale(entry->first.m_scale))
         m_scaledMemory -= entry->second.m_memory;
+    LogChange(entry->first.m_id);
     return m_entries.erase(entry);
 }
 
@@ -132,11 +163,13 @@ template <class Action> void VS_CanvasObjManager::ForEachOfId(VS_CanvasObjId id,
 
 void VS_CanvasObjManager::MarkAllCanvasObjAsDirty(VS_CanvasObjId const& id)
 {
+    LogChange(id);
     ForEachOfId(id, [](VS_Shader& shader) { shader.SetDirty(true); });
 }
 
 void VS_CanvasObjManager::MarkAllCanvasObjColorsDirty(VS_CanvasObjId const& id)
 {
+    LogChange(id);
     ForEachOfId(id, [](VS_Shader& shader) { shader.SetColorDirty(true); });
 }
 
@@ -150,20 +183,24 @@ template <class Action> void VS_CanvasObjManager::ForEachShader(Action action)
 
 void VS_CanvasObjManager::MarkAllCanvasObjAsDirty()
 {
+    LogChange(0);
     ForEachShader([](VS_Shader& shader) { shader.SetDirty(true); });
 }
 
 void VS_CanvasObjManager::MarkAllCanvasObjColorsDirty()
 {
+    LogChange(0);
     ForEachShader([](VS_Shader& shader) { shader.SetColorDirty(true); });
 }
 
 void VS_CanvasObjManager::FlushAllTextures()
 {
+    LogChange(0);
     ForEachShader([](VS_Shader& shader) { shader.FlushTexture(); });
 }
 
 void VS_CanvasObjManager::LoadAllTextures(VS_Canvas* canvas)
 {
+    LogChange(0);
     ForEachShader([canvas](VS_Shader& shader) { shader.LoadTexture(canvas); });
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class VS_Canvas;
 
@@ -88,7 +89,17 @@ public:
     // Evicts down to this budget instead of s_scaledMemoryBudget (tests use small budgets).
     void SetScaledMemoryBudget(int64_t budget);
 
+    // Every change of what the entries of an id hold (one added, removed or marked dirty, or its drawable changed by
+    // whoever holds it, who notes it with NoteChanged) is logged: who keeps what many ids' drawables drew asks what
+    // changed since it last asked instead of looking every id up. ChangesSince adds the ids logged from the cursor
+    // on and moves the cursor to the log's end; false when the log no longer reaches back to the cursor or logs a
+    // change of every entry since. A cursor of 0 lies before the log's beginning.
+    bool ChangesSince(uint64_t& cursor, std::vector<VS_CanvasObjId>& ids) const;
+    void NoteChanged(VS_CanvasObjId id) { LogChange(id); }
+
 private:
+    // Id 0 stands for every entry.
+    void LogChange(VS_CanvasObjId id);
     void Touch(Entry& entry, float scale);
     void Remeasure(Entry& entry, float scale);
     void EvictOverBudget(Key const& keep);
@@ -100,4 +111,7 @@ private:
     uint64_t m_useClock = 0;
     int64_t m_scaledMemory = 0;
     int64_t m_scaledMemoryBudget = s_scaledMemoryBudget;
+    // The change log from the change numbered m_logStart on; the first change is numbered 1.
+    std::vector<VS_CanvasObjId> m_log;
+    uint64_t m_logStart = 1;
 };

@@ -6,6 +6,7 @@ class BM_QDTBitmap;
 class CGraphicOps;
 class GR_Layer;
 class GR_TextLayerInterface;
+class GR_VectorDrawingObj;
 class GR_VectorStroke;
 class VS_Canvas;
 
@@ -29,6 +30,9 @@ public:
     virtual void FinishImage() {}
 
     virtual void DrawVector(CGraphicOps& context, const GR_Layer* layer) = 0;
+    // Every layer of the drawing, bottom first, as DrawVector would draw them one by one; false, with nothing drawn,
+    // where the adaptor leaves that to the drawing (as the base does).
+    virtual bool DrawLayers(CGraphicOps& /*context*/, const GR_VectorDrawingObj& /*drawing*/) { return false; }
     virtual void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) = 0;
     virtual void DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer) = 0;
     // The centre line of a stroke in one colour, straight onto the canvas (outlines of selections); nothing in the

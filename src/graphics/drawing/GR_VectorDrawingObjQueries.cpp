@@ -117,9 +117,11 @@ void GR_VectorDrawingObj::Draw(CGraphicOps& context)
     GR_RendererAdaptor* renderer = context.GetRenderer();
     if (!renderer)
         return;
-    for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        if (node->GetLayer())
-            renderer->DrawVector(context, node->GetLayer());
+    if (!renderer->DrawLayers(context, *this)) {
+        for (const GR_LayerNode* node = GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+            if (node->GetLayer())
+                renderer->DrawVector(context, node->GetLayer());
+        }
     }
     for (const GR_TextNode* node = GetBottomTextNode(); node; node = node->GetNextTextNode()) {
         if (node->GetTextLayer())

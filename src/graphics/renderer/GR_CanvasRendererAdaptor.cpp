@@ -10,6 +10,11 @@ void GR_CanvasRendererAdaptor::DrawVector(CGraphicOps& context, const GR_Layer* 
     m_layerRenderer.Draw(context, layer);
 }
 
+bool GR_CanvasRendererAdaptor::DrawLayers(CGraphicOps& context, const GR_VectorDrawingObj& drawing)
+{
+    return m_layerRenderer.DrawLayers(context, drawing);
+}
+
 void GR_CanvasRendererAdaptor::DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap)
 {
     m_imageRenderer.Draw(context, bitmap);

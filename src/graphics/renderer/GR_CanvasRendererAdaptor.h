@@ -11,6 +11,7 @@ class GR_CanvasRendererAdaptor final : public GR_RendererAdaptor
 {
 public:
     void DrawVector(CGraphicOps& context, const GR_Layer* layer) override;
+    bool DrawLayers(CGraphicOps& context, const GR_VectorDrawingObj& drawing) override;
     void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) override;
     void DrawText(CGraphicOps& context, const GR_TextLayerInterface* textLayer) override;
     void DrawTextLayerOutline(CGraphicOps& context, GR_TextLayerInterface* textLayer, VS_RGBA color) override;

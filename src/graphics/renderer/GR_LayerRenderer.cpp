@@ -5,6 +5,7 @@
 #include "graphics/renderer/GR_LayerColorTransformWithColorId.h"
 #include "graphics/renderer/GR_PickingModeScope.h"
 
+#include "foundation/shared/UT_MixBits.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
@@ -25,16 +26,19 @@
 #include "graphics/drawing/GR_Component.h"
 #include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -481,6 +485,30 @@ void GR_LayerRenderer::Init(CGraphicOps& ops)
     m_scale = GetDiscretizationScale(ops);
 }
 
+namespace {
+
+// A run ends after a layer whose mark has these bits all set, or at kMaxRunLength layers: a layer put in or taken out
+// changes only the run it lies in, and the runs around it stay what the canvas noted.
+constexpr uint64_t kRunEndBits = 31;
+constexpr std::size_t kMaxRunLength = 128;
+// How many drawings' runs a renderer keeps.
+constexpr std::size_t kKeptRunDrawings = 4;
+
+uint64_t LayerMark(const GR_Layer& layer)
+{
+    return UT_MixInto(reinterpret_cast<std::uintptr_t>(&layer), layer.GetSerial());
+}
+
+float LookupTolerance(const CGraphicOps& ops)
+{
+    return ops.IsInDrawingMode() ? 1.0f : 3.0f;
+}
+
+// No two runs of any renderer ever share a version.
+uint64_t s_runVersions = 0;
+
+} // namespace
+
 void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
 {
     VS_Canvas* canvas = ops.GetVisualBuilder();
@@ -489,9 +517,16 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
     const double z = canvas->GetZProjected();
     if (z < -1.0 || z > 1.0)
         return;
-    const VS_CanvasObjId id = layer->GetCanvasObjId();
     const float scale = GetDiscretizationScale(ops);
-    const float tolerance = ops.IsInDrawingMode() ? 1.0f : 3.0f;
+    const float tolerance = LookupTolerance(ops);
+    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    // A drawing of thousands of layers (a brush stroke each) is drawn twice in a kept frame: the second time the
+    // canvas takes most layers from what the first drew, before their recordings are even looked up.
+    const uint64_t tag =
+        ops.GetPickingMode() == CGraphicOps::NoPicking ? RecordingTag(*layer, scale, tolerance, transform) : 0;
+    if (canvas->TakesTaggedRecording(tag))
+        return;
+    const VS_CanvasObjId id = layer->GetCanvasObjId();
     VS_CanvasObjManager* cache = VS_CanvasObjManager::Instance();
     SmPtr<VS_Shader> entry = cache->GetCanvasObj(id, scale, tolerance);
     if (entry.IsValid() && entry->IsDirty()) {
@@ -517,10 +552,12 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         else
             ApplySPPicking(ops, layer, entry.Get());
         entry->SetColorDirty(true);
+        // Its colours are the palette's again at its next drawing, which may not be those it had.
+        cache->NoteChanged(id);
         entry->Draw(canvas, nullptr, false, none, none, s_pickingMask);
         return;
     }
-    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    canvas->TagNextRecording(tag);
     if (!transform || transform->IsIdentityColorTransform()) {
         entry->Draw(canvas, nullptr, false, none, none, s_drawMask);
     } else if (transform->NeedColorId()) {
@@ -532,6 +569,152 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         GR_LayerColorTransform adapter(transform);
         entry->Draw(canvas, &adapter, false, none, none, s_transformedDrawMask);
     }
+    canvas->TagNextRecording(0);
+}
+
+// The layers of a run, what marks them, and the key of what the run draws: its layers' marks and a version kept
+// while none of its layers changes.
+struct GR_LayerRenderer::LayerRun
+{
+    std::vector<const GR_Layer*> m_layers;
+    uint64_t m_members = 0;
+    uint64_t m_key = 0;
+};
+
+// The version of a run, and the ids of its layers' recordings.
+struct GR_LayerRenderer::RunVersion
+{
+    uint64_t m_version = 0;
+    std::vector<VS_CanvasObjId> m_ids;
+};
+
+struct GR_LayerRenderer::LayerRuns
+{
+    const GR_VectorDrawingObj* m_drawing = nullptr;
+    const VS_Canvas* m_canvas = nullptr;
+    // The frame, stamp, scale and tolerance the runs were walked for.
+    bool m_walked = false;
+    int32_t m_frame = 0;
+    uint64_t m_stamp = 0;
+    float m_scale = 0.0f;
+    float m_tolerance = 0.0f;
+    // Where in the cache's change log the last walk read up to.
+    uint64_t m_cursor = 0;
+    uint64_t m_lastUse = 0;
+    std::vector<LayerRun> m_runs;
+    // The version of each run by its members' marks.
+    std::unordered_map<uint64_t, RunVersion> m_versions;
+};
+
+bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& drawing)
+{
+    VS_Canvas* canvas = ops.GetVisualBuilder();
+    GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+    if (!canvas || !canvas->NotesRecordings() || ops.GetPickingMode() != CGraphicOps::NoPicking ||
+        (transform && !transform->IsIdentityColorTransform()))
+        return false;
+    const LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
+    for (const LayerRun& run : runs.m_runs) {
+        if (canvas->BeginRecordingGroup(run.m_key))
+            continue;
+        for (const GR_Layer* layer : run.m_layers)
+            Draw(ops, layer);
+        canvas->EndRecordingGroup();
+    }
+    return true;
+}
+
+const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas,
+                                                            float scale, float tolerance)
+{
+    const auto same = [&](const std::unique_ptr<LayerRuns>& runs) {
+        return runs->m_drawing == &drawing && runs->m_canvas == &canvas;
+    };
+    auto found = std::find_if(m_layerRuns.begin(), m_layerRuns.end(), same);
+    if (found == m_layerRuns.end()) {
+        if (m_layerRuns.size() < kKeptRunDrawings)
+            found = m_layerRuns.insert(m_layerRuns.end(), std::make_unique<LayerRuns>());
+        else
+            found = std::min_element(m_layerRuns.begin(), m_layerRuns.end(),
+                                     [](const auto& a, const auto& b) { return a->m_lastUse < b->m_lastUse; });
+        *found = std::make_unique<LayerRuns>();
+        (*found)->m_drawing = &drawing;
+        (*found)->m_canvas = &canvas;
+    }
+    LayerRuns& runs = **found;
+    runs.m_lastUse = ++m_runsClock;
+    const uint64_t stamp = drawing.GetModificationStamp().GetValue();
+    const int32_t frame = canvas.GetDrawCounter();
+    if (runs.m_walked && runs.m_frame == frame && runs.m_stamp == stamp && runs.m_scale == scale &&
+        runs.m_tolerance == tolerance)
+        return runs;
+    if (runs.m_scale != scale || runs.m_tolerance != tolerance)
+        runs.m_versions.clear();
+    runs.m_walked = true;
+    runs.m_frame = frame;
+    runs.m_stamp = stamp;
+    runs.m_scale = scale;
+    runs.m_tolerance = tolerance;
+    WalkRuns(runs, drawing);
+    for (LayerRun& run : runs.m_runs) {
+        run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members].m_version),
+                               std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
+    }
+    return runs;
+}
+
+// The layers are walked every frame for their marks. A run whose layers were a run of the last walk keeps its
+// version unless the cache logged one of their ids since; the ids of a run's layers are read when it takes a new
+// version, so that a walk reads the layers of runs that stay no further than their marks.
+void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
+{
+    std::vector<VS_CanvasObjId> changed;
+    const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
+    std::sort(changed.begin(), changed.end());
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
+    std::unordered_map<uint64_t, RunVersion> before;
+    if (logged)
+        before.swap(runs.m_versions);
+    runs.m_versions.clear();
+    runs.m_runs.clear();
+    LayerRun run;
+    const auto close = [&] {
+        if (run.m_layers.empty())
+            return;
+        RunVersion& version = runs.m_versions[run.m_members];
+        const auto kept = before.find(run.m_members);
+        if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
+            version = std::move(kept->second);
+        } else {
+            version.m_version = ++s_runVersions;
+            for (const GR_Layer* layer : run.m_layers)
+                version.m_ids.push_back(layer->GetCanvasObjId());
+        }
+        runs.m_runs.push_back(std::move(run));
+        run = LayerRun();
+    };
+    for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
+        const GR_Layer* layer = node->GetLayer();
+        if (!layer)
+            continue;
+        const uint64_t mark = LayerMark(*layer);
+        run.m_layers.push_back(layer);
+        run.m_members = UT_MixInto(run.m_members, mark);
+        if ((mark & kRunEndBits) == kRunEndBits || run.m_layers.size() >= kMaxRunLength)
+            close();
+    }
+    close();
+}
+
+// The layer as it is now, drawn at that scale through that transform: within one frame, the same tag plays the same
+// recording the same way.
+uint64_t GR_LayerRenderer::RecordingTag(const GR_Layer& layer, float scale, float tolerance,
+                                        const GR_GraphicOpsColorTransform* transform)
+{
+    uint64_t tag = UT_MixInto(reinterpret_cast<std::uintptr_t>(&layer), layer.GetSerial());
+    tag = UT_MixInto(tag, reinterpret_cast<std::uintptr_t>(transform));
+    tag = UT_MixInto(tag, std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
+    return tag == 0 ? 1 : tag;
 }
 
 VS_CanvasObj* GR_LayerRenderer::BuildCanvasObj(CGraphicOps& ops, const GR_Layer* layer, bool fills, bool strokes,

@@ -62,11 +62,14 @@ class CGraphicOps;
 class GR_BezierPath2d;
 class GR_Color;
 class GR_Contour;
+class GR_GraphicOpsColorTransform;
 class GR_Layer;
 class GR_LineStyle;
 class GR_TextLayerInterface;
+class GR_VectorDrawingObj;
 class GR_VectorStroke;
 class VS_CanvasObj;
+class VS_Canvas;
 class VS_CanvasObjBuilder;
 class VS_Shader;
 
@@ -118,6 +121,11 @@ public:
 
     // Draws the layer onto the context's canvas through the cache.
     void Draw(CGraphicOps& ops, const GR_Layer* layer);
+    // The drawing's layers, bottom first, each as Draw draws it, onto a canvas that notes what it draws: in runs of
+    // layers, each a group of the canvas, so that a run none of whose layers changed since the canvas noted it costs
+    // one look-up however many layers it holds. False, with nothing drawn, for any other canvas, for picking and
+    // through a colour transform.
+    bool DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& drawing);
     // Records the layer; the caller owns the result, null when the builder gives none.
     VS_CanvasObj* BuildCanvasObj(CGraphicOps& ops, const GR_Layer* layer, bool fills, bool strokes, double threshold);
     // The context's scale (× 0.8 outside drawing mode) lowered to a power of two.
@@ -165,6 +173,15 @@ public:
     const std::vector<GR_Point2d>& GetPointArray() const { return m_points; }
 
 private:
+    struct LayerRun;
+    struct RunVersion;
+    struct LayerRuns;
+    // The runs of the drawing's layers as drawn onto the canvas at that scale and tolerance, walked again unless they
+    // were walked for this very frame of the canvas.
+    const LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
+    static void WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
+    static uint64_t RecordingTag(const GR_Layer& layer, float scale, float tolerance,
+                                 const GR_GraphicOpsColorTransform* transform);
     void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
     // On a canvas that fills contours itself, from contour `first` on; with marks, where each contour's record
     // starts is added.
@@ -230,4 +247,7 @@ private:
         VS_CanvasObjBuilder::Sizes m_sizes;
     };
     LastRecording m_lastRecording;
+    // The runs of the last few drawings drawn by layer runs, and the clock of their last use.
+    std::vector<std::unique_ptr<LayerRuns>> m_layerRuns;
+    uint64_t m_runsClock = 0;
 };

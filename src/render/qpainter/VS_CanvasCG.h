@@ -160,6 +160,17 @@ public:
     bool NotesRecordings() const override { return m_pass == Pass::Survey || m_pass == Pass::Repair; }
     bool ReplaysRecording(std::uint64_t key) override;
     void EndOfRecording() override;
+    // A repair takes a tagged recording as it takes a recording whose notes it met, without its play: when the
+    // survey played the same tag at this place among its plays, in the same state, and its primitives cannot reach
+    // the damage.
+    bool TakesTaggedRecording(std::uint64_t tag) override;
+    void TagNextRecording(std::uint64_t tag) override { m_nextTag = tag; }
+    // A survey takes a group from the notes of a group it met before with the same key in the same state, when that
+    // one left the state as it found it: the notes hold its primitives and its plays, which a repair that meets the
+    // group's primitives within the damage goes through one by one. A repair leaves out a group the survey met at the
+    // same place, with the same key and in the same state, whose primitives cannot reach the damage.
+    bool BeginRecordingGroup(std::uint64_t key) override;
+    void EndRecordingGroup() override;
     bool PlaysFlatObject(const VS_Vector& min, const VS_Vector& max) override;
     void EndOfFlatObject() override;
     // How many recordings the surveys took from their notes.
@@ -168,6 +179,9 @@ public:
     std::uint64_t RepairSkipCount() const { return m_repairSkips; }
     // How many repairs drew otherwise than their survey, so that the frame was drawn whole.
     std::uint64_t DifferingRepairCount() const { return m_differingRepairs; }
+    // How many groups the surveys took from their notes, and how many the repairs left out.
+    std::uint64_t ReplayedGroupCount() const { return m_replayedGroups; }
+    std::uint64_t RepairGroupSkipCount() const { return m_repairGroupSkips; }
 
     // A picture drawn outside kept frames only to be read at a few pixels (the pick under the cursor) leaves out
     // every primitive whose pixels cannot reach the window, as a repair leaves out what cannot reach its damage, and
@@ -258,6 +272,8 @@ private:
     std::uint64_t RecordingStateKey() const;
     // Of a recording played with that key, in the present state.
     std::uint64_t FullRecordingKey(std::uint64_t key, std::uint64_t state) const;
+    // Of the state a tagged recording begins in.
+    std::uint64_t TaggedStateKey(std::uint64_t state) const;
     bool SurveyReplaysRecording(std::uint64_t key);
     bool RepairReplaysRecording(std::uint64_t key);
     bool RepairSkipsFlatObject();
@@ -394,6 +410,9 @@ private:
         FlatNotes flats;
         PaintState paintAfter;
         bool noted = false;
+        // The item it was tagged with (0 when none), and then the state it began in.
+        std::uint64_t tag = 0;
+        std::uint64_t stateBefore = 0;
 
         // The play, from its first print on, is what the note holds.
         void Take(const RecordingNote& note)
@@ -406,8 +425,49 @@ private:
         }
     };
     std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
+    // How many notes the last look over them left, and the kept frame it was made in.
+    std::size_t m_notesAtLastSweep = 0;
+    std::uint64_t m_lastNoteSweep = 0;
     std::vector<OpenRecording> m_openRecordings;
     std::vector<RecordingPlay> m_plays;
+    // A group as the survey met it: where its primitives and its plays lie among the survey's, what they reach, the
+    // colours it left, and whether it left the recorded state as it found it.
+    struct GroupPlay
+    {
+        std::uint64_t key = 0;
+        std::uint64_t state = 0;
+        std::size_t first = 0;
+        std::size_t end = 0;
+        std::size_t firstPlay = 0;
+        std::size_t endPlay = 0;
+        QRect reach;
+        PaintState paintAfter;
+        bool selfContained = false;
+    };
+    // What a group drew when a survey noted it: its primitives and its plays, each play's prints counted from the
+    // group's first.
+    struct GroupNote
+    {
+        std::vector<Print> prints;
+        std::vector<RecordingPlay> plays;
+        QRect reach;
+        PaintState paintAfter;
+        std::uint64_t lastFrame = 0;
+    };
+    bool SurveyBeginsGroup(std::uint64_t key);
+    bool RepairBeginsGroup(std::uint64_t key);
+    void SurveyEndsGroup();
+    void ForgetOldGroupNotes();
+    std::unordered_map<std::uint64_t, GroupNote> m_groupNotes;
+    std::vector<GroupPlay> m_groups;
+    // How deep in groups the pass is, the survey's open group and whether its notes may be taken, and the repair's
+    // next group.
+    std::size_t m_groupDepth = 0;
+    std::size_t m_openGroup = 0;
+    bool m_openGroupNotable = false;
+    std::size_t m_repairGroup = 0;
+    std::uint64_t m_replayedGroups = 0;
+    std::uint64_t m_repairGroupSkips = 0;
     // The flat objects of the play being noted, and the state its open one began in.
     std::vector<FlatNote> m_playFlats;
     std::size_t m_flatFirst = 0;
@@ -415,12 +475,16 @@ private:
     bool m_flatBeganCaptured = false;
     // The repair's next play, and whether it may still take the survey's prints.
     std::size_t m_repairPlay = 0;
+    // The tag the next recording played carries.
+    std::uint64_t m_nextTag = 0;
     bool m_repairTakesSurvey = false;
     std::uint64_t m_repairSkips = 0;
     std::uint64_t m_windowSkips = 0;
     std::uint64_t m_differingRepairs = 0;
     std::uint64_t m_keptFrames = 0;
     std::uint64_t m_replayedRecordings = 0;
+    mutable RecordedState m_lastRecordingState;
+    mutable std::uint64_t m_lastRecordingKey = 0;
     mutable PainterState m_lastState;
     mutable std::uint64_t m_lastStateHash = 0;
     mutable bool m_stateHashValid = false;

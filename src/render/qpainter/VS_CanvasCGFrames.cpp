@@ -23,6 +23,9 @@ namespace {
 constexpr int kPrintMargin = 2;
 // How many primitives the notes of recordings not played lately may hold in all (some 80 bytes each).
 constexpr std::size_t kIdleNotePrints = std::size_t{1} << 16;
+// How many notes may come, and how many frames may pass, before the notes are looked over again.
+constexpr std::size_t kNoteSweepGrowth = 1024;
+constexpr std::uint64_t kNoteSweepFrames = 32;
 
 // The picture takes the window's own format where the window draws into an image of 32 bits, so that laying it
 // there copies pixels without converting them.
@@ -48,6 +51,7 @@ void VS_CanvasCG::SetKeepsFrames(bool keeps)
         m_lastPrints.clear();
         m_lastPrintsValid = false;
         m_recordingNotes.clear();
+        m_groupNotes.clear();
     }
 }
 
@@ -99,6 +103,9 @@ bool VS_CanvasCG::BeginKeptFrame()
     m_clipHashes.clear();
     m_openRecordings.clear();
     m_plays.clear();
+    m_groups.clear();
+    m_groupDepth = 0;
+    m_nextTag = 0;
     ++m_keptFrames;
     CountDraw();
     m_drawing = true;
@@ -154,6 +161,8 @@ void VS_CanvasCG::BeginRepair(const QRect& damage)
     m_clipHashes.clear();
     m_openRecordings.clear();
     m_repairPlay = 0;
+    m_repairGroup = 0;
+    m_groupDepth = 0;
     // A second repair draws the whole frame, against the first repair's prints.
     m_repairTakesSurvey = m_repairs == 1;
     m_context->restore();
@@ -182,8 +191,10 @@ void VS_CanvasCG::EndKeptFrame()
     m_surveyed.clear();
     m_openRecordings.clear();
     m_plays.clear();
+    m_groups.clear();
     m_playFlats.clear();
     ForgetOldRecordingNotes();
+    ForgetOldGroupNotes();
     m_pass = Pass::Direct;
     m_drawing = false;
     m_context = nullptr;
@@ -225,6 +236,9 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
     RecordingPlay met;
     met.key = full;
     met.first = m_prints.size();
+    met.tag = std::exchange(m_nextTag, 0);
+    if (met.tag != 0 && notable)
+        met.stateBefore = TaggedStateKey(state);
     m_plays.push_back(std::move(met));
     if (notable) {
         const auto found = m_recordingNotes.find(full);
@@ -243,8 +257,33 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
     return false;
 }
 
+std::uint64_t VS_CanvasCG::TaggedStateKey(std::uint64_t state) const
+{
+    return VS_Fingerprint().Add(state).Add(PaintStateKey()).Value();
+}
+
+bool VS_CanvasCG::TakesTaggedRecording(std::uint64_t tag)
+{
+    if (m_pass != Pass::Repair || tag == 0 || !m_repairTakesSurvey || !m_openRecordings.empty() ||
+        m_repairPlay >= m_plays.size())
+        return false;
+    const RecordingPlay& play = m_plays[m_repairPlay];
+    if (play.tag != tag || !play.noted || play.stateBefore == 0 || m_prints.size() != play.first)
+        return false;
+    const std::uint64_t state = RecordingStateKey();
+    if (state == 0 || TaggedStateKey(state) != play.stateBefore ||
+        !TakesSurveyedPrints(play.first, play.end, play.reach))
+        return false;
+    ++m_repairPlay;
+    RestorePaintState(play.paintAfter);
+    // As the recording's own replay leaves the canvas.
+    ClearArrays();
+    return true;
+}
+
 bool VS_CanvasCG::RepairReplaysRecording(std::uint64_t key)
 {
+    m_nextTag = 0;
     const std::size_t index = m_repairPlay++;
     for (OpenRecording& open : m_openRecordings)
         open.notable = false;
@@ -279,6 +318,108 @@ void VS_CanvasCG::EndOfRecording()
     note.paintAfter = CurrentPaintState();
     note.lastFrame = m_keptFrames;
     m_plays[open.play].Take(note);
+}
+
+bool VS_CanvasCG::BeginRecordingGroup(std::uint64_t key)
+{
+    if (++m_groupDepth > 1 || (m_pass != Pass::Survey && m_pass != Pass::Repair))
+        return false;
+    const bool taken = m_pass == Pass::Survey ? SurveyBeginsGroup(key) : RepairBeginsGroup(key);
+    // A group taken is not ended by its drawable.
+    if (taken)
+        --m_groupDepth;
+    return taken;
+}
+
+void VS_CanvasCG::EndRecordingGroup()
+{
+    if (m_groupDepth == 0 || --m_groupDepth > 0)
+        return;
+    if (m_pass == Pass::Survey && m_openGroup < m_groups.size())
+        SurveyEndsGroup();
+}
+
+bool VS_CanvasCG::SurveyBeginsGroup(std::uint64_t key)
+{
+    const std::uint64_t state = RecordingStateKey();
+    GroupPlay group;
+    group.key = FullRecordingKey(key, state);
+    group.state = state;
+    group.first = m_prints.size();
+    group.firstPlay = m_plays.size();
+    m_openGroup = m_groups.size();
+    m_openGroupNotable = state != 0 && m_printsComplete && m_openRecordings.empty();
+    const auto found = m_openGroupNotable ? m_groupNotes.find(group.key) : m_groupNotes.end();
+    if (found == m_groupNotes.end()) {
+        m_groups.push_back(group);
+        return false;
+    }
+    GroupNote& note = found->second;
+    m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
+    for (RecordingPlay play : note.plays) {
+        play.first += group.first;
+        play.end += group.first;
+        m_plays.push_back(std::move(play));
+    }
+    RestorePaintState(note.paintAfter);
+    note.lastFrame = m_keptFrames;
+    ++m_replayedGroups;
+    group.end = m_prints.size();
+    group.endPlay = m_plays.size();
+    group.reach = note.reach;
+    group.paintAfter = note.paintAfter;
+    group.selfContained = true;
+    m_groups.push_back(group);
+    return true;
+}
+
+void VS_CanvasCG::SurveyEndsGroup()
+{
+    GroupPlay& group = m_groups[m_openGroup];
+    group.end = m_prints.size();
+    group.endPlay = m_plays.size();
+    group.reach = ReachOf(group.first);
+    group.paintAfter = CurrentPaintState();
+    group.selfContained = m_openGroupNotable && m_printsComplete && m_openRecordings.empty() &&
+                          group.first <= group.end && RecordingStateKey() == group.state;
+    if (!group.selfContained)
+        return;
+    GroupNote& note = m_groupNotes[group.key];
+    note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(group.first), m_prints.end());
+    note.plays.assign(m_plays.begin() + static_cast<std::ptrdiff_t>(group.firstPlay), m_plays.end());
+    // A play that was not noted has no end of its own.
+    for (RecordingPlay& play : note.plays) {
+        play.first -= group.first;
+        play.end = play.noted ? play.end - group.first : play.first;
+    }
+    note.reach = group.reach;
+    note.paintAfter = group.paintAfter;
+    note.lastFrame = m_keptFrames;
+}
+
+bool VS_CanvasCG::RepairBeginsGroup(std::uint64_t key)
+{
+    const std::size_t index = m_repairGroup++;
+    if (index >= m_groups.size() || !m_repairTakesSurvey || !m_openRecordings.empty())
+        return false;
+    const GroupPlay& group = m_groups[index];
+    if (!group.selfContained || m_prints.size() != group.first || m_repairPlay != group.firstPlay)
+        return false;
+    const std::uint64_t state = RecordingStateKey();
+    if (state == 0 || group.key != FullRecordingKey(key, state) ||
+        !TakesSurveyedPrints(group.first, group.end, group.reach))
+        return false;
+    m_repairPlay = group.endPlay;
+    RestorePaintState(group.paintAfter);
+    ++m_repairGroupSkips;
+    return true;
+}
+
+// A group's notes are those of the layers of a drawing as they are: once the group has not been met in the last two
+// frames it is let go.
+void VS_CanvasCG::ForgetOldGroupNotes()
+{
+    std::erase_if(m_groupNotes, [&](const auto& entry) { return entry.second.lastFrame + 2 < m_keptFrames; });
 }
 
 // A survey notes each flat object a play to be noted begins at its top; a repair may leave it out, and so may a
@@ -387,8 +528,15 @@ QRect VS_CanvasCG::ReachOf(std::size_t first) const
 // Notes live while their recordings are played. One not played in the last two frames is kept a while longer, the
 // most lately played first, while such notes hold no more than kIdleNotePrints primitives in all: a layer that an
 // undo brings back is recorded anew, and its survey meets the note of the layer's first recording.
+//
+// Looking over every note costs a frame of ten thousand layers a walk of ten thousand notes: the notes are looked over
+// only once they have grown by kNoteSweepGrowth since the last look, or kNoteSweepFrames frames after it.
 void VS_CanvasCG::ForgetOldRecordingNotes()
 {
+    if (m_recordingNotes.size() < m_notesAtLastSweep + kNoteSweepGrowth &&
+        m_keptFrames < m_lastNoteSweep + kNoteSweepFrames)
+        return;
+    m_lastNoteSweep = m_keptFrames;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;
     for (const auto& [key, note] : m_recordingNotes) {
         if (note.lastFrame + 2 < m_keptFrames)
@@ -402,6 +550,7 @@ void VS_CanvasCG::ForgetOldRecordingNotes()
         if (kept > kIdleNotePrints)
             m_recordingNotes.erase(found);
     }
+    m_notesAtLastSweep = m_recordingNotes.size();
 }
 
 VS_CanvasCG::PaintState VS_CanvasCG::CurrentPaintState() const
@@ -477,11 +626,15 @@ bool VS_CanvasCG::CaptureRecordedState(RecordedState& state, bool arrays) const
     return true;
 }
 
+// Thousands of recordings (a layer each) are met in one state: its fingerprint is taken again only when the state
+// differs, bit for bit, from the one it was last taken of.
 std::uint64_t VS_CanvasCG::RecordingStateKey() const
 {
     RecordedState state;
     if (!CaptureRecordedState(state, false))
         return 0;
+    if (m_lastRecordingKey != 0 && state == m_lastRecordingState)
+        return m_lastRecordingKey;
     VS_Fingerprint key;
     key.Add(StateHash(state.painter.transform));
     for (const float element : state.matrices)
@@ -489,7 +642,9 @@ std::uint64_t VS_CanvasCG::RecordingStateKey() const
     for (const std::uint64_t word : state.words)
         key.Add(word);
     const std::uint64_t value = key.Value();
-    return value == 0 ? 1 : value;
+    m_lastRecordingState = state;
+    m_lastRecordingKey = value == 0 ? 1 : value;
+    return m_lastRecordingKey;
 }
 
 bool VS_CanvasCG::Skips(std::uint64_t content, const QRectF& bounds, qreal reach, bool held)
@@ -595,8 +750,7 @@ namespace {
 
 // For each print of the new frame, the place of the last frame's print it matches, or -1: equal fingerprints match in
 // order, the k-th of the new frame with the k-th of the last.
-template <class Prints>
-std::vector<int> MatchEqualPrints(const Prints& before, const Prints& after)
+template <class Prints> std::vector<int> MatchEqualPrints(const Prints& before, const Prints& after)
 {
     using Keyed = std::pair<std::uint64_t, std::uint32_t>;
     const auto byHash = [](const Prints& prints) {

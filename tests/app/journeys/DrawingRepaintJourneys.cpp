@@ -1,5 +1,8 @@
 // The drawing view draws again only where an edit changed what it shows: after a stroke, a move of a selection, its
-// undo, a fill and the fill's undo, the view shows exactly what drawing all of it anew shows.
+// undo, a fill and the fill's undo, the view shows exactly what drawing all of it anew shows. So it does over a
+// drawing of hundreds of brush strokes, a layer each, whose runs of unchanged layers the view takes whole from what
+// it drew before.
+#include "BrushStrokeGrid.h"
 #include "JourneyApp.h"
 
 #include "app/views/CCanvasView.h"
@@ -9,6 +12,7 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -20,6 +24,15 @@ VS_CanvasCG* RepaintPainterCanvas(QWidget* canvas)
         widget->GetDelegate(&delegate);
     auto* view = dynamic_cast<CCanvasView*>(delegate);
     return view ? dynamic_cast<VS_CanvasCG*>(view->GetVisualCanvas()) : nullptr;
+}
+
+// The program started, its drawing view's painter canvas; null unless the view draws with the painter and keeps its
+// frames.
+VS_CanvasCG* StartKeepingFrames(JourneyApp& app)
+{
+    app.Start();
+    VS_CanvasCG* painter = RepaintPainterCanvas(app.Canvas());
+    return painter && painter->KeepsFrames() ? painter : nullptr;
 }
 
 int RepaintDifferingPixels(QImage const& one, QImage const& other)
@@ -77,11 +90,9 @@ private:
 
 TEST_F(Journey, TheDrawingViewRedrawnWhereAnEditChangedItShowsWhatDrawingItWholeShows)
 {
-    app.Start();
+    VS_CanvasCG* painter = StartKeepingFrames(app);
+    ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter and keeps its frames";
     QWidget* canvas = app.Canvas();
-    VS_CanvasCG* painter = RepaintPainterCanvas(canvas);
-    ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter";
-    ASSERT_TRUE(painter->KeepsFrames());
     RepaintCheck check(app, canvas, *painter);
 
     QRect const square(JourneyApp::At(canvas, 0.35, 0.35), JourneyApp::At(canvas, 0.55, 0.6));
@@ -119,4 +130,53 @@ TEST_F(Journey, TheDrawingViewRedrawnWhereAnEditChangedItShowsWhatDrawingItWhole
     ASSERT_NE(zoomIn, nullptr);
     app.Click(zoomIn, zoomIn->rect().center());
     check.ExpectAsDrawnWhole("zoomed in");
+}
+
+TEST_F(Journey, HundredsOfBrushStrokesRedrawnWhereAnEditChangedThemShowWhatDrawingThemWholeShows)
+{
+    VS_CanvasCG* painter = StartKeepingFrames(app);
+    ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter and keeps its frames";
+    QWidget* canvas = app.Canvas();
+    RepaintCheck check(app, canvas, *painter);
+    app.ChooseTool("brushTool");
+    BrushStrokeGrid const grid(canvas, 400, 20, 0.1, 0.9);
+    grid.DrawAll();
+    check.ExpectInPart(false);
+    check.ExpectAsDrawnWhole("the strokes");
+    check.ExpectInPart(true);
+
+    // Each edit changes a few of the strokes' layers: the view takes the runs of layers around them whole.
+    std::uint64_t const takenBefore = painter->ReplayedGroupCount();
+    grid.Send(grid.Points(210));
+    check.ExpectAsDrawnWhole("a stroke over the middle rows");
+    EXPECT_GT(painter->ReplayedGroupCount(), takenBefore) << "the unchanged strokes were looked up one by one";
+
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the stroke undone");
+    app.PressKeys(QKeySequence::Redo);
+    check.ExpectAsDrawnWhole("the stroke redone");
+
+    // The eraser cuts the strokes it crosses in their own layers.
+    app.ChooseTool("eraserTool");
+    app.Drag(canvas, JourneyApp::Line(grid.AtCell(3, 4.5), grid.AtCell(12, 6.5)));
+    check.ExpectAsDrawnWhole("strokes of three rows erased across");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the erasing undone");
+
+    // Two rows of strokes taken by a rubber band and dragged down over the next.
+    app.ChooseTool("drawingSelectTool");
+    app.Drag(canvas, JourneyApp::Line(grid.AtCell(-0.5, 9.9), grid.AtCell(22.5, 12)));
+    QPoint const grip = grid.Points(200)[5];
+    app.Drag(canvas, JourneyApp::Line(grip, grip + QPoint(6, grid.AtCell(0, 1).y() - grid.AtCell(0, 0).y())));
+    check.ExpectAsDrawnWhole("two rows moved down");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the move undone");
+
+    // A fill between the strokes.
+    app.Click(canvas, JourneyApp::At(canvas, 0.02, 0.98));
+    app.ChooseTool("paintTool");
+    app.Click(canvas, grid.AtCell(10.5, 10.5));
+    check.ExpectAsDrawnWhole("a fill between the strokes");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the fill undone");
 }

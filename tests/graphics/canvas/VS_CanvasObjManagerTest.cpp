@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -187,3 +190,85 @@ TEST(VS_CanvasObjManager, ABitmapHookDirtiesItsEntriesWhenThePictureChangesOrGoe
 }
 
 } // namespace
+
+namespace {
+
+struct ChangeCase
+{
+    char const* name;
+    // Done to a cache holding ids 7 (at scales 1 and 2) and 8 (at scale 1), after the cursor was taken.
+    std::function<void(VS_CanvasObjManager&)> change;
+    // The ids the log answers, or none when it answers that every entry may have changed.
+    bool answers;
+    std::vector<VS_CanvasObjId> ids;
+};
+
+class CanvasObjChangeLog : public ::testing::TestWithParam<ChangeCase>
+{
+};
+
+} // namespace
+
+TEST_P(CanvasObjChangeLog, TellsWhichIdsChangedSinceTheCursor)
+{
+    int live = 0;
+    VS_CanvasObjManager cache;
+    cache.AddCanvasObj(7, SmPtr<VS_Shader>(new CountedShader(&live)), 1.0f);
+    cache.AddCanvasObj(7, SmPtr<VS_Shader>(new CountedShader(&live)), 2.0f);
+    cache.AddCanvasObj(8, SmPtr<VS_Shader>(new CountedShader(&live)), 1.0f);
+    uint64_t cursor = 0;
+    std::vector<VS_CanvasObjId> ids;
+    EXPECT_FALSE(cache.ChangesSince(cursor, ids)) << "a first cursor lies before the log";
+    ids.clear();
+    GetParam().change(cache);
+    EXPECT_EQ(cache.ChangesSince(cursor, ids), GetParam().answers);
+    if (GetParam().answers)
+        EXPECT_EQ(ids, GetParam().ids);
+    ids.clear();
+    EXPECT_TRUE(cache.ChangesSince(cursor, ids)) << "the cursor moved to the log's end";
+    EXPECT_TRUE(ids.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VS_CanvasObjManager, CanvasObjChangeLog,
+    ::testing::Values(
+        ChangeCase{"LookUpsChangeNothing",
+                   [](VS_CanvasObjManager& cache) {
+                       cache.GetCanvasObj(7, 1.0f, 1.0f);
+                       cache.GetCanvasObj(9, 1.0f, 3.0f);
+                   },
+                   true,
+                   {}},
+        ChangeCase{"AnAddedEntry",
+                   [](VS_CanvasObjManager& cache) { cache.AddCanvasObj(9, SmPtr<VS_Shader>(), 1.0f); },
+                   true,
+                   {9}},
+        ChangeCase{"AnEntryAddedUnderAKeyTakenChangesNothing",
+                   [](VS_CanvasObjManager& cache) { cache.AddCanvasObj(7, SmPtr<VS_Shader>(), 1.0f); },
+                   true,
+                   {}},
+        ChangeCase{
+            "EveryEntryOfAnIdRemoved", [](VS_CanvasObjManager& cache) { cache.DestroyAllCanvasObj(7); }, true, {7, 7}},
+        ChangeCase{"AnIdMarkedDirty", [](VS_CanvasObjManager& cache) { cache.MarkAllCanvasObjAsDirty(8); }, true, {8}},
+        ChangeCase{"TheColoursOfAnIdMarkedDirty",
+                   [](VS_CanvasObjManager& cache) { cache.MarkAllCanvasObjColorsDirty(8); },
+                   true,
+                   {8}},
+        ChangeCase{"AChangeItsHolderNotes", [](VS_CanvasObjManager& cache) { cache.NoteChanged(8); }, true, {8}},
+        ChangeCase{
+            "AnEntryEvicted", [](VS_CanvasObjManager& cache) { cache.SetScaledMemoryBudget(-1); }, true, {7, 7, 8}},
+        ChangeCase{
+            "EveryEntryMarkedDirty", [](VS_CanvasObjManager& cache) { cache.MarkAllCanvasObjAsDirty(); }, false, {}},
+        ChangeCase{"EveryEntrysColoursMarkedDirty",
+                   [](VS_CanvasObjManager& cache) { cache.MarkAllCanvasObjColorsDirty(); },
+                   false,
+                   {}},
+        ChangeCase{"TexturesLetGo", [](VS_CanvasObjManager& cache) { cache.FlushAllTextures(); }, false, {}},
+        ChangeCase{"MoreChangesThanTheLogHolds",
+                   [](VS_CanvasObjManager& cache) {
+                       for (int i = 0; i < 20000; ++i)
+                           cache.NoteChanged(8);
+                   },
+                   false,
+                   {}}),
+    [](auto const& info) { return std::string(info.param.name); });

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -100,35 +102,67 @@ struct KeptFrameRecording
     std::unique_ptr<VS_CanvasObj> recorded;
 };
 
-// Plays each recording, recording it first where it has none, as the layer renderer does.
+// Plays the recording, recording it first where it has none, as the layer renderer does.
+void PlayKeptFrameRecording(CGraphicOps& context, KeptFrameRecording& recording)
+{
+    VS_Canvas* canvas = context.GetVisualBuilder();
+    if (!recording.recorded) {
+        canvas->Begin(false);
+        const std::vector<KeptFrameShape> shapes = recording.shapes;
+        KeptFrameShapes(shapes).Draw(context);
+        recording.recorded.reset(canvas->End());
+    }
+    canvas->PushMatrix();
+    canvas->AddModelMatrix(VS_Matrix::CreateTranslate(VS_Vector(recording.dx, recording.dy, 0.0f)));
+    canvas->SetTransparency(recording.transparent);
+    const VS_Vector none(0.0f, 0.0f, 0.0f);
+    recording.recorded->Draw(canvas, nullptr, false, none, none, 0xff);
+    canvas->SetTransparency(true);
+    canvas->PopMatrix();
+}
+
+// Plays each recording in turn.
 class KeptFrameRecordings : public CCanvasObj
 {
 public:
     explicit KeptFrameRecordings(std::vector<KeptFrameRecording>& recordings) : m_recordings(recordings) {}
     void Draw(CGraphicOps& context) override
     {
-        VS_Canvas* canvas = context.GetVisualBuilder();
         // Every pass starts from the same line width, whatever the last one left.
+        context.GetVisualBuilder()->SetLineWidth(1.0f);
+        for (KeptFrameRecording& recording : m_recordings)
+            PlayKeptFrameRecording(context, recording);
+    }
+
+private:
+    std::vector<KeptFrameRecording>& m_recordings;
+};
+
+// Plays the recordings in groups of two, each keyed by a version that an edit of one of its recordings changes, as
+// the layer renderer plays runs of layers.
+class KeptFrameGroups : public CCanvasObj
+{
+public:
+    KeptFrameGroups(std::vector<KeptFrameRecording>& recordings, const std::vector<std::uint64_t>& versions)
+        : m_recordings(recordings), m_versions(versions)
+    {
+    }
+    void Draw(CGraphicOps& context) override
+    {
+        VS_Canvas* canvas = context.GetVisualBuilder();
         canvas->SetLineWidth(1.0f);
-        for (KeptFrameRecording& recording : m_recordings) {
-            if (!recording.recorded) {
-                canvas->Begin(false);
-                const std::vector<KeptFrameShape> shapes = recording.shapes;
-                KeptFrameShapes(shapes).Draw(context);
-                recording.recorded.reset(canvas->End());
-            }
-            canvas->PushMatrix();
-            canvas->AddModelMatrix(VS_Matrix::CreateTranslate(VS_Vector(recording.dx, recording.dy, 0.0f)));
-            canvas->SetTransparency(recording.transparent);
-            const VS_Vector none(0.0f, 0.0f, 0.0f);
-            recording.recorded->Draw(canvas, nullptr, false, none, none, 0xff);
-            canvas->SetTransparency(true);
-            canvas->PopMatrix();
+        for (std::size_t group = 0; 2 * group < m_recordings.size(); ++group) {
+            if (canvas->BeginRecordingGroup(m_versions[group]))
+                continue;
+            for (std::size_t i = 2 * group; i < std::min(2 * group + 2, m_recordings.size()); ++i)
+                PlayKeptFrameRecording(context, m_recordings[i]);
+            canvas->EndRecordingGroup();
         }
     }
 
 private:
     std::vector<KeptFrameRecording>& m_recordings;
+    const std::vector<std::uint64_t>& m_versions;
 };
 
 // A widget that paints the shapes through an editor canvas on a painter window canvas, as the drawing view does.
@@ -445,7 +479,9 @@ TEST(VS_CanvasCGKeptFrame, ARepairLeavesOutWhatCannotReachItsDamageAndStillShows
     sameAsWhole("a translucent shape after it recoloured");
 
     std::mt19937 random(179);
-    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
     for (int step = 0; step < 80; ++step) {
         const int recording = int(pick(2));
         const std::size_t count = keptRecordings[std::size_t(recording)].shapes.size();
@@ -463,13 +499,29 @@ TEST(VS_CanvasCGKeptFrame, ARepairLeavesOutWhatCannotReachItsDamageAndStillShows
                     return;
                 KeptFrameShape& s = shapes[shape];
                 switch (kind) {
-                case 0: s.color = VS_RGBA(std::uint8_t(step * 37), std::uint8_t(step * 91), 120, step % 2 ? 255 : 150); break;
-                case 1: s.left += 2; s.right += 2; break;
-                case 2: s.outline = !s.outline; break;
-                case 3: s.width = s.width == 0.0f ? 2.0f : 0.0f; break;
-                case 4: s.leavesOpaque = !s.leavesOpaque; break;
-                case 5: shapes.erase(shapes.begin() + std::ptrdiff_t(shape)); break;
-                default: shapes.insert(shapes.begin() + std::ptrdiff_t(shape), s); shapes[shape].top -= 3; break;
+                case 0:
+                    s.color = VS_RGBA(std::uint8_t(step * 37), std::uint8_t(step * 91), 120, step % 2 ? 255 : 150);
+                    break;
+                case 1:
+                    s.left += 2;
+                    s.right += 2;
+                    break;
+                case 2:
+                    s.outline = !s.outline;
+                    break;
+                case 3:
+                    s.width = s.width == 0.0f ? 2.0f : 0.0f;
+                    break;
+                case 4:
+                    s.leavesOpaque = !s.leavesOpaque;
+                    break;
+                case 5:
+                    shapes.erase(shapes.begin() + std::ptrdiff_t(shape));
+                    break;
+                default:
+                    shapes.insert(shapes.begin() + std::ptrdiff_t(shape), s);
+                    shapes[shape].top -= 3;
+                    break;
                 }
             },
             kind == 7 ? -1 : recording);
@@ -539,10 +591,18 @@ TEST(VS_CanvasCGKeptFrame, FillsAndStrokesHeldByARepairKeepTheirPlaceAmongTheOth
                 recording == 2 ? keptDirect : keptRecordings[std::size_t(recording)].shapes;
             const std::size_t i = std::size_t(below(int(shapes.size())));
             switch (below(4)) {
-            case 0: shapes[i] = anyShape(); break;
-            case 1: shapes[i].path = !shapes[i].path; break;
-            case 2: shapes.erase(shapes.begin() + std::ptrdiff_t(i)); break;
-            default: shapes.insert(shapes.begin() + std::ptrdiff_t(i), anyShape()); break;
+            case 0:
+                shapes[i] = anyShape();
+                break;
+            case 1:
+                shapes[i].path = !shapes[i].path;
+                break;
+            case 2:
+                shapes.erase(shapes.begin() + std::ptrdiff_t(i));
+                break;
+            default:
+                shapes.insert(shapes.begin() + std::ptrdiff_t(i), anyShape());
+                break;
             }
             if (recording < 2)
                 keptRecordings[std::size_t(recording)].recorded.reset();
@@ -550,5 +610,63 @@ TEST(VS_CanvasCGKeptFrame, FillsAndStrokesHeldByARepairKeepTheirPlaceAmongTheOth
         }
         EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "step " << step;
     }
+    EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
+}
+
+// Six recordings side by side, each over its neighbours, in three groups: a group whose recordings did not change
+// is taken whole, by the survey from its notes and by the repair where it cannot reach the damage.
+TEST(VS_CanvasCGKeptFrame, GroupsOfRecordingsThatDidNotChangeAreTakenWholeAndTheFrameStillShowsTheWholeFrame)
+{
+    const PainterRendererScope painter;
+    std::vector<KeptFrameRecording> keptRecordings(6);
+    std::vector<KeptFrameRecording> wholeRecordings(6);
+    const auto shape = [](std::size_t i, float dy) {
+        const float left = 4.0f + 14.0f * float(i);
+        const auto shade = static_cast<std::uint8_t>(40 * i);
+        return KeptFrameShape{left, 10 + dy, left + 18, 40 + dy, VS_RGBA(200, shade, 255 - shade, 160), i % 2 == 1};
+    };
+    for (std::size_t i = 0; i < keptRecordings.size(); ++i)
+        keptRecordings[i].shapes = {shape(i, 0.0f)};
+    std::vector<std::uint64_t> versions{1, 2, 3};
+    KeptFrameWidget kept(new KeptFrameGroups(keptRecordings, versions), true);
+    KeptFrameWidget whole(new KeptFrameGroups(wholeRecordings, versions), false);
+    struct Edit
+    {
+        std::string what;
+        // The recording changed, if any, and its shapes after.
+        int recording;
+        std::vector<KeptFrameShape> shapes;
+        // How many of the three groups the survey takes from its notes.
+        std::uint64_t replayed;
+    };
+    const std::vector<Edit> edits{
+        {"the first frame", -1, {}, 0},
+        // The first group now meets the colours the last one left, as it did not in the first frame.
+        {"nothing changed", -1, {}, 2},
+        {"nothing changed, a frame later", -1, {}, 3},
+        {"the first moved down", 0, {shape(0, 14.0f)}, 2},
+        // The last group meets the colours the fourth now leaves.
+        {"the fourth recoloured", 3, {{shape(3, 0.0f).left, 10, shape(3, 0.0f).right, 40, VS_RGBA(20, 20, 20)}}, 1},
+        {"the last moved up", 5, {shape(5, -6.0f)}, 2},
+        {"the second doubled", 1, {shape(1, 0.0f), shape(1, 8.0f)}, 2},
+        {"nothing changed again", -1, {}, 3},
+    };
+    std::uint64_t next = 4;
+    for (const Edit& edit : edits) {
+        if (edit.recording >= 0) {
+            const auto changed = std::size_t(edit.recording);
+            keptRecordings[changed].shapes = edit.shapes;
+            keptRecordings[changed].recorded.reset();
+            versions[changed / 2] = next++;
+        }
+        for (std::size_t i = 0; i < keptRecordings.size(); ++i) {
+            wholeRecordings[i].shapes = keptRecordings[i].shapes;
+            wholeRecordings[i].recorded.reset();
+        }
+        const std::uint64_t replayedBefore = kept.Canvas().ReplayedGroupCount();
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << edit.what;
+        EXPECT_EQ(kept.Canvas().ReplayedGroupCount() - replayedBefore, edit.replayed) << edit.what;
+    }
+    EXPECT_GT(kept.Canvas().RepairGroupSkipCount(), 0u);
     EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
 }
