@@ -31,7 +31,8 @@ public:
 
 private:
     GR_VectorDrawingObj* CurrentVectorDrawing() const;
-    void TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform, bool erase);
+    // Whether every copy is its source's stored path moved.
+    bool TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform, bool erase);
     void TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform);
 
     DT_RecordedOutline m_outline;

@@ -148,7 +148,7 @@ bool UT_UndoRedoManager::Step(Direction direction)
         if (direction == Direction::Redo)
             PushUndo(std::move(inverse), std::move(entry.label));
         else
-            target.push_back({std::move(inverse), std::move(entry.label)});
+            target.push_back({std::move(inverse), std::move(entry.label), 0, std::nullopt});
     } else if (direction == Direction::Redo) {
         // Nothing before an irreversible change can be undone, and the state
         // of the last save cannot come back.
@@ -220,14 +220,22 @@ void UT_UndoRedoManager::AddUndoToList(std::unique_ptr<UT_Command> command, cons
     // A saved state that lay in the redo list is lost with it.
     ForgetMarkersBeyond(m_undoList.size());
 
-    PushUndo(std::move(command), label);
+    PushUndo(std::move(command), label, size);
     m_totalSize += size;
     ClearRedoList();
 }
 
-void UT_UndoRedoManager::PushUndo(std::unique_ptr<UT_Command> command, UT_String label)
+void UT_UndoRedoManager::PushUndo(std::unique_ptr<UT_Command> command, UT_String label,
+                                  std::optional<std::uint64_t> size)
 {
-    m_undoList.push_back({std::move(command), std::move(label), ++m_lastSerial});
+    m_undoList.push_back({std::move(command), std::move(label), ++m_lastSerial, size});
+}
+
+std::uint64_t UT_UndoRedoManager::SizeOf(const Entry& entry)
+{
+    if (!entry.size)
+        entry.size = entry.command->GetSize();
+    return *entry.size;
 }
 
 std::uint64_t UT_UndoRedoManager::GetNewestUndoSerial() const
@@ -278,7 +286,7 @@ bool UT_UndoRedoManager::JoinNewestUndoSteps(std::size_t count, const UT_String&
     PushUndo(std::move(joined), label);
     m_totalSize = 0;
     for (const Entry& entry : m_undoList)
-        m_totalSize += entry.command->GetSize();
+        m_totalSize += SizeOf(entry);
     return true;
 }
 
@@ -289,7 +297,7 @@ std::size_t UT_UndoRedoManager::CountOldestToClipForSize() const
     uint64_t sum = 0;
     std::size_t count = 0;
     for (const Entry& entry : m_undoList) {
-        sum += entry.command->GetSize();
+        sum += SizeOf(entry);
         ++count;
         if (sum > kSizeClippedAtOnce)
             break;
@@ -304,7 +312,7 @@ void UT_UndoRedoManager::ClipUndo(std::size_t count)
 
     m_totalSize = 0;
     for (const Entry& entry : m_undoList)
-        m_totalSize += entry.command->GetSize();
+        m_totalSize += SizeOf(entry);
 
     // A saved state among the removed entries cannot be reached any more.
     for (int32_t* marker : {&m_animationSetMarker, &m_globalTemplatesMarker}) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class UT_Command;
@@ -105,6 +106,9 @@ private:
         std::unique_ptr<UT_Command> command;
         UT_String label;
         std::uint64_t serial = 0;
+        // The command's size, counted once: a clip sums the sizes of every step it keeps, and a step's command is
+        // its own once filed.
+        mutable std::optional<std::uint64_t> size;
     };
     using EntryList = std::vector<Entry>;
 
@@ -115,7 +119,9 @@ private:
     };
 
     void AddUndoToList(std::unique_ptr<UT_Command> command, const UT_String& label);
-    void PushUndo(std::unique_ptr<UT_Command> command, UT_String label);
+    void PushUndo(std::unique_ptr<UT_Command> command, UT_String label,
+                  std::optional<std::uint64_t> size = std::nullopt);
+    static std::uint64_t SizeOf(const Entry& entry);
     std::size_t CountOldestToClipForSize() const;
     void ClipUndo(std::size_t count);
     bool Step(Direction direction);
