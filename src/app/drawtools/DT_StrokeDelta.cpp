@@ -198,6 +198,8 @@ DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer)
         m_lowestSerial = std::min(m_lowestSerial, stroke->GetSerial());
         m_highestSerial = std::max(m_highestSerial, stroke->GetSerial());
     }
+    // Only deletions of the captured strokes matter, and most deletions of a large edit are of other layers' strokes.
+    WatchSerials(m_lowestSerial, m_highestSerial);
 }
 
 DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)

@@ -373,16 +373,22 @@ void GR_DrawingAccess::SplitStrokes(const CrossingSet& crossings)
                     piece.SetPoint(piece.GetNumPoints() - 1, next->m_point);
             }
             const bool wholeCurves = (!previous || IsWholeParameter(from)) && (!next || IsWholeParameter(to));
+            // The members' pieces share one stored path: the first one's, snapped and looked up in the store once,
+            // with its tangents.
+            const GR_VectorStroke* firstPiece = nullptr;
             for (GR_VectorStroke* member : group) {
                 // A cut end is flagged by what cut it; the path's own ends keep their flags.
-                GR_StrokeData data(*member, piece);
+                GR_StrokeData data(*member, firstPiece ? GR_BezierPath2d() : piece);
                 if (previous)
                     data.m_startFlag = previous->m_cutFlag != 0;
                 if (next)
                     data.m_endFlag = next->m_cutFlag != 0;
                 GR_Layer* builtFor =
                     member->GetCurrentLayer() ? member->GetCurrentLayer() : member->GetDestinationLayer();
-                auto stroke = std::make_unique<GR_VectorStroke>(data, builtFor);
+                auto stroke = firstPiece ? std::make_unique<GR_VectorStroke>(data, *firstPiece, builtFor)
+                                         : std::make_unique<GR_VectorStroke>(data, builtFor);
+                if (!firstPiece)
+                    firstPiece = stroke.get();
                 SetDestination(stroke.get(), member->GetDestinationLayer());
                 if (wholeCurves)
                     stroke->ClearFlag(GR_VectorStroke::NewMark);

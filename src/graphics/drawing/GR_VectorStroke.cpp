@@ -7,12 +7,29 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The watches of the thread, in the order they were made.
-thread_local std::vector<GR_StrokeDeletionWatch*> t_deletionWatches;
+// The watches of the thread: those of every serial in the order they were made, those of a range of serials by the
+// blocks of serials it meets (a range over more blocks than a few is told as a watch of every serial is, and passes
+// over what is not its own).
+struct DeletionWatches
+{
+    static constexpr unsigned s_blockBits = 6;
+    static constexpr std::uint64_t s_maxBlocks = 64;
+
+    std::vector<GR_StrokeDeletionWatch*> m_everySerial;
+    std::unordered_map<std::uint64_t, std::vector<GR_StrokeDeletionWatch*>> m_byBlock;
+    std::size_t m_count = 0;
+
+    static bool IsBlocked(std::uint64_t lowest, std::uint64_t highest)
+    {
+        return (highest >> s_blockBits) - (lowest >> s_blockBits) < s_maxBlocks;
+    }
+};
+thread_local DeletionWatches t_deletionWatches;
 
 GR_VectorDrawingObj& DrawingOf(const GR_Layer* layer)
 {
@@ -201,21 +218,72 @@ bool GR_VectorStroke::VectorStrokeLessXY::operator()(const GR_VectorStroke* a, c
 
 GR_StrokeDeletionWatch::GR_StrokeDeletionWatch()
 {
-    t_deletionWatches.push_back(this);
+    t_deletionWatches.m_everySerial.push_back(this);
+    ++t_deletionWatches.m_count;
 }
 
 GR_StrokeDeletionWatch::~GR_StrokeDeletionWatch()
 {
-    std::erase(t_deletionWatches, this);
+    Unregister();
+    --t_deletionWatches.m_count;
+}
+
+void GR_StrokeDeletionWatch::Unregister()
+{
+    DeletionWatches& watches = t_deletionWatches;
+    if (!m_bounded || !DeletionWatches::IsBlocked(m_lowest, m_highest)) {
+        std::erase(watches.m_everySerial, this);
+        return;
+    }
+    for (std::uint64_t block = m_lowest >> DeletionWatches::s_blockBits;
+         block <= m_highest >> DeletionWatches::s_blockBits; ++block) {
+        const auto found = watches.m_byBlock.find(block);
+        if (found == watches.m_byBlock.end())
+            continue;
+        std::erase(found->second, this);
+        if (found->second.empty())
+            watches.m_byBlock.erase(found);
+    }
+}
+
+void GR_StrokeDeletionWatch::WatchSerials(std::uint64_t lowest, std::uint64_t highest)
+{
+    Unregister();
+    m_bounded = true;
+    m_lowest = lowest;
+    m_highest = highest;
+    if (lowest > highest)
+        return;
+    DeletionWatches& watches = t_deletionWatches;
+    if (!DeletionWatches::IsBlocked(lowest, highest)) {
+        watches.m_everySerial.push_back(this);
+        return;
+    }
+    for (std::uint64_t block = lowest >> DeletionWatches::s_blockBits; block <= highest >> DeletionWatches::s_blockBits;
+         ++block)
+        watches.m_byBlock[block].push_back(this);
 }
 
 void GR_StrokeDeletionWatch::Tell(const GR_VectorStroke& stroke)
 {
-    for (GR_StrokeDeletionWatch* watch : t_deletionWatches)
-        watch->StrokeDeleting(stroke);
+    const DeletionWatches& watches = t_deletionWatches;
+    const std::uint64_t serial = stroke.GetSerial();
+    for (GR_StrokeDeletionWatch* watch : watches.m_everySerial) {
+        if (!watch->m_bounded || (serial >= watch->m_lowest && serial <= watch->m_highest))
+            watch->StrokeDeleting(stroke);
+    }
+    if (watches.m_byBlock.empty())
+        return;
+    const auto found = watches.m_byBlock.find(serial >> DeletionWatches::s_blockBits);
+    if (found == watches.m_byBlock.end())
+        return;
+    for (GR_StrokeDeletionWatch* watch : found->second) {
+        if (serial >= watch->m_lowest && serial <= watch->m_highest)
+            watch->StrokeDeleting(stroke);
+    }
 }
 
 bool GR_StrokeDeletionWatch::AnyWatching()
 {
-    return !t_deletionWatches.empty();
+    return t_deletionWatches.m_count > 0;
 }

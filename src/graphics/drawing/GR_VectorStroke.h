@@ -207,7 +207,20 @@ public:
     GR_StrokeDeletionWatch& operator=(const GR_StrokeDeletionWatch&) = delete;
 
     virtual void StrokeDeleting(const GR_VectorStroke& stroke) = 0;
-    // Tells every watch of this thread.
+    // Tells every watch of this thread that watches the stroke's serial.
     static void Tell(const GR_VectorStroke& stroke);
     static bool AnyWatching();
+
+protected:
+    // From now on the watch hears only of strokes with serials from lowest to highest (none when lowest is above
+    // highest): an edit of thousands of layers has a watch on each, and each deletion is then told to the few whose
+    // serials it falls among rather than to all of them.
+    void WatchSerials(std::uint64_t lowest, std::uint64_t highest);
+
+private:
+    void Unregister();
+
+    bool m_bounded = false;
+    std::uint64_t m_lowest = 0;
+    std::uint64_t m_highest = 0;
 };

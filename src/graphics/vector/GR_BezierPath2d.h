@@ -261,7 +261,13 @@ private:
     void RemovePointsAfterBoundary(unsigned boundary);
     void RemovePointsBeforeBoundary(unsigned boundary);
 
+    // The box of a range, worked out when first asked for (defined with the searches).
+    struct RangeBox;
+    int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange, RangeBox& box,
+                         RangeBox& otherBox, std::vector<GR_Segment2d::Intersection>& result) const;
     static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
+    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, RangeBox& box,
+                                   RangeBox& otherBox);
     static bool GetMaxIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMinGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info);

@@ -47,9 +47,13 @@ void Halve(const GR_BezierPath2d::Interval& range, GR_Constants::Boundary rightS
     right.m_startKind = rightStart;
 }
 
-// Runs `visit` over the pairs of a range search in their binding order: both ranges halved when both hold more than
-// one curve, otherwise the one that does; left halves first. Every pair is visited; the results are or-ed.
-template <class Visit> bool VisitPathHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
+// Runs `visit` over the pairs of a range search in their binding order (both ranges halved when both hold more than
+// one curve, otherwise the one that does; left halves first), each range with its box: each half is visited with both
+// halves of the other range, and a search that tests the boxes works each out once. A range that is not halved keeps
+// the box it came with. Every pair is visited; the results are or-ed.
+template <class Box, class Visit>
+bool VisitPathHalvesWithBoxes(GR_BezierPath2d::Interval& a, Box& aBox, GR_BezierPath2d::Interval& b, Box& bBox,
+                              Visit visit)
 {
     GR_BezierPath2d::Interval a1, a2, b1, b2;
     const bool splitA = CurveCount(a) > 1;
@@ -58,20 +62,44 @@ template <class Visit> bool VisitPathHalves(GR_BezierPath2d::Interval& a, GR_Bez
     if (splitA && splitB) {
         Halve(a, GR_Constants::Closed, a1, a2);
         Halve(b, GR_Constants::Closed, b1, b2);
-        found = visit(a1, b1);
-        found = visit(a1, b2) || found;
-        found = visit(a2, b1) || found;
-        found = visit(a2, b2) || found;
+        Box a1Box{aBox.m_path, &a1};
+        Box a2Box{aBox.m_path, &a2};
+        Box b1Box{bBox.m_path, &b1};
+        Box b2Box{bBox.m_path, &b2};
+        found = visit(a1, a1Box, b1, b1Box);
+        found = visit(a1, a1Box, b2, b2Box) || found;
+        found = visit(a2, a2Box, b1, b1Box) || found;
+        found = visit(a2, a2Box, b2, b2Box) || found;
     } else if (splitA) {
         Halve(a, GR_Constants::Closed, a1, a2);
-        found = visit(a1, b);
-        found = visit(a2, b) || found;
+        Box a1Box{aBox.m_path, &a1};
+        Box a2Box{aBox.m_path, &a2};
+        found = visit(a1, a1Box, b, bBox);
+        found = visit(a2, a2Box, b, bBox) || found;
     } else {
         Halve(b, GR_Constants::Closed, b1, b2);
-        found = visit(a, b1);
-        found = visit(a, b2) || found;
+        Box b1Box{bBox.m_path, &b1};
+        Box b2Box{bBox.m_path, &b2};
+        found = visit(a, aBox, b1, b1Box);
+        found = visit(a, aBox, b2, b2Box) || found;
     }
     return found;
+}
+
+// Runs `visit` over the pairs of a range search in their binding order: both ranges halved when both hold more than
+// one curve, otherwise the one that does; left halves first. Every pair is visited; the results are or-ed.
+template <class Visit> bool VisitPathHalves(GR_BezierPath2d::Interval& a, GR_BezierPath2d::Interval& b, Visit visit)
+{
+    struct NoBox
+    {
+        const GR_BezierPath2d* m_path;
+        GR_BezierPath2d::Interval* m_range;
+    };
+    NoBox aBox{nullptr, &a};
+    NoBox bBox{nullptr, &b};
+    return VisitPathHalvesWithBoxes(
+        a, aBox, b, bBox,
+        [&](GR_BezierPath2d::Interval& x, NoBox&, GR_BezierPath2d::Interval& y, NoBox&) { return visit(x, y); });
 }
 
 bool SamePoint(const GR_BezierPath2d::Point& p, const GR_BezierPath2d::Point& q)
@@ -125,17 +153,46 @@ int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, bool include
     return GetIntersections(other, range, otherRange, result);
 }
 
+struct GR_BezierPath2d::RangeBox
+{
+    RangeBox(const GR_BezierPath2d* path, Interval* range) : m_path(path), m_range(range) {}
+
+    const GR_BezierPath2d* m_path;
+    Interval* m_range;
+    GR_Box2d m_box;
+    bool m_known = false;
+
+    const GR_Box2d& Get()
+    {
+        if (!m_known) {
+            m_box = m_path->GetBox(*m_range);
+            m_known = true;
+        }
+        return m_box;
+    }
+};
+
 int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
                                       std::vector<GR_Segment2d::Intersection>& result) const
 {
-    if (!GetBox(range).IsIntersecting(other.GetBox(otherRange)))
+    RangeBox box{this, &range};
+    RangeBox otherBox{&other, &otherRange};
+    return GetIntersections(other, range, otherRange, box, otherBox, result);
+}
+
+int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
+                                      RangeBox& box, RangeBox& otherBox,
+                                      std::vector<GR_Segment2d::Intersection>& result) const
+{
+    if (!box.Get().IsIntersecting(otherBox.Get()))
         return 0;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         int count = 0;
-        VisitPathHalves(range, otherRange, [&](Interval& a, Interval& b) {
-            count += GetIntersections(other, a, b, result);
-            return false;
-        });
+        VisitPathHalvesWithBoxes(range, box, otherRange, otherBox,
+                                 [&](Interval& a, RangeBox& aBox, Interval& b, RangeBox& bBox) {
+                                     count += GetIntersections(other, a, b, aBox, bBox, result);
+                                     return false;
+                                 });
         return count;
     }
     const GR_Bezier2d a = GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
@@ -389,13 +446,23 @@ bool RecomputeAndTestOrder(const GR_BezierPath2d::IntersectionInfo& info, GR_Seg
 
 bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
 {
+    RangeBox box{info.m_path1, &range};
+    RangeBox otherBox{info.m_path2, &otherRange};
+    return GetMinIntersection(range, otherRange, info, box, otherBox);
+}
+
+bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, RangeBox& box,
+                                         RangeBox& otherBox)
+{
     if (info.m_from->m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
-        if (!info.m_path1->GetBox(range).IsIntersecting(info.m_path2->GetBox(otherRange)))
+        if (!box.Get().IsIntersecting(otherBox.Get()))
             return false;
-        return VisitPathHalves(range, otherRange,
-                               [&](Interval& a, Interval& b) { return GetMinIntersection(a, b, info); });
+        return VisitPathHalvesWithBoxes(range, box, otherRange, otherBox,
+                                        [&](Interval& a, RangeBox& aBox, Interval& b, RangeBox& bBox) {
+                                            return GetMinIntersection(a, b, info, aBox, bBox);
+                                        });
     }
     // The curve search tests the boxes of the two curves first, which are the boxes of their ranges.
     const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace DrawingTestSupport;
 
@@ -82,6 +84,65 @@ TEST_F(VectorStrokeTest, CutFlagsOfTheTwoEndsAreKeptApart)
             EXPECT_EQ(copy->GetFlags(), flags);
         }
     }
+}
+
+// A watch of a range of serials hears of the deletions of exactly those strokes, whether its range lies in a block of
+// serials, spreads over many or is empty, and after it changes its range; a watch of every serial hears of all. The
+// strokes are deleted in creation order, as an edit deletes them, and each watch hears them in that order.
+TEST_F(VectorStrokeTest, DeletionWatchesHearOfTheSerialsTheyWatch)
+{
+    class Heard : public GR_StrokeDeletionWatch
+    {
+    public:
+        using GR_StrokeDeletionWatch::WatchSerials;
+        void StrokeDeleting(const GR_VectorStroke& stroke) override { m_serials.push_back(stroke.GetSerial()); }
+        std::vector<uint64_t> m_serials;
+    };
+    // Enough strokes for a range over far more blocks of serials than a range is listed in.
+    constexpr std::size_t strokeCount = 6000;
+    std::vector<std::unique_ptr<GR_VectorStroke>> strokes;
+    std::vector<uint64_t> serials;
+    const GR_StrokeData data = MakeStrokeData(MakePolylinePath({{0, 20}, {10, 20}}));
+    for (std::size_t i = 0; i < strokeCount; ++i) {
+        strokes.push_back(std::make_unique<GR_VectorStroke>(data, m_layer));
+        serials.push_back(strokes.back()->GetSerial());
+    }
+    struct Case
+    {
+        const char* what;
+        std::size_t first; // watched from serials[first] to serials[last]; first > last watches none
+        std::size_t last;
+    };
+    const Case cases[] = {
+        {"one stroke", 17, 17},        {"a few", 60, 75}, {"across many blocks", 100, 5900},
+        {"the last ones", 5990, 5999}, {"none", 1, 0},    {"every serial", 0, strokeCount - 1},
+    };
+    std::vector<std::unique_ptr<Heard>> watches;
+    for (const Case& each : cases) {
+        watches.push_back(std::make_unique<Heard>());
+        if (std::string(each.what) != "every serial")
+            watches.back()->WatchSerials(serials[each.first], serials[each.last]);
+    }
+    // A watch that narrows its range hears only of the second.
+    Heard moved;
+    moved.WatchSerials(serials[0], serials[strokeCount - 1]);
+    moved.WatchSerials(serials[3000], serials[3002]);
+    {
+        // A watch gone before the deletions is told nothing, and nothing is told to where it was.
+        Heard gone;
+        gone.WatchSerials(serials[10], serials[20]);
+    }
+    strokes.clear();
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& each = cases[k];
+        const std::vector<uint64_t> expected =
+            each.first > each.last
+                ? std::vector<uint64_t>()
+                : std::vector<uint64_t>(serials.begin() + static_cast<std::ptrdiff_t>(each.first),
+                                        serials.begin() + static_cast<std::ptrdiff_t>(each.last) + 1);
+        EXPECT_EQ(watches[k]->m_serials, expected) << each.what;
+    }
+    EXPECT_EQ(moved.m_serials, std::vector<uint64_t>(serials.begin() + 3000, serials.begin() + 3003));
 }
 
 } // namespace
