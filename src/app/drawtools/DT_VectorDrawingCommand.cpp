@@ -21,6 +21,7 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_SmallVector.h"
 
 #include <map>
 #include <set>
@@ -127,6 +128,7 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
     const AS_DrawingKey key = KeyOf(drawing);
     if (event.m_type == Event::NodeMoved || event.m_type == Event::NodeCreated) {
         Append(key, event, nullptr);
+        Claim(node);
         return;
     }
     // A layer about to go (itself or with a group) is watched no longer: what it changed so far becomes its delta,
@@ -135,20 +137,26 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
         const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
         SealWatched(&drawing, layerNode ? layerNode->GetLayer() : nullptr);
     }
-    const Journal::iterator previous = GetPreviousEvent(key, event.m_position);
+    const Journal::iterator previous = GetPreviousEventOf(key, node, event.m_position);
+    if (event.m_type == Event::NodeErased)
+        ForgetClaims(node);
     if (previous == m_journal.end()) {
-        if (event.m_type == Event::LayerChanged)
+        if (event.m_type == Event::LayerChanged) {
             AppendLayerChange(key, event, drawing, node);
-        else
+            Claim(node);
+        } else {
             AppendWithSnapshot(key, event, node);
+        }
         return;
     }
     if (event.m_type == Event::LayerChanged) {
         // After an insertion or a modification the node's earlier state is already recoverable. After a move it is
         // not: replaying the move alone would leave the new content in place. A delta sealed already covers the
         // changes up to its sealing only.
-        if (previous->m_type == Event::NodeMoved || (previous->m_type == s_strokesChanged && !IsWatched(previous)))
+        if (previous->m_type == Event::NodeMoved || (previous->m_type == s_strokesChanged && !IsWatched(previous))) {
             AppendLayerChange(key, event, drawing, node);
+            Claim(node);
+        }
         return;
     }
     if (!AdjustEvents(previous, event, drawing))
@@ -197,6 +205,87 @@ DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousE
     return m_journal.end();
 }
 
+DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousEventOf(const AS_DrawingKey& key,
+                                                                                       const UT_Node& node,
+                                                                                       const UT_NodePosition& position)
+{
+    if (!m_claimsKnown)
+        return GetPreviousEvent(key, position);
+    const auto claim = m_claims.find(&node);
+    if (claim == m_claims.end())
+        return m_journal.end();
+    // A node journaled under another key is left to the positions, which pass over the entries of other keys.
+    if (!(claim->second->m_key == key))
+        return GetPreviousEvent(key, position);
+    return claim->second;
+}
+
+void DT_VectorDrawingCommand::Claim(const UT_Node& node)
+{
+    if (!m_claimsKnown)
+        return;
+    const auto entry = std::prev(m_journal.end());
+    entry->m_node = &node;
+    m_claims[&node] = entry;
+}
+
+void DT_VectorDrawingCommand::ForgetClaims(const UT_Node& node)
+{
+    if (!m_claimsKnown || m_claims.empty())
+        return;
+    // Most nodes that go are one layer node: the list stays off the heap for them.
+    GR_SmallVector<const UT_Node*, 16> pending;
+    pending.push_back(&node);
+    while (!pending.empty()) {
+        const UT_Node* current = pending.back();
+        pending.resize(pending.size() - 1);
+        m_claims.erase(current);
+        for (const UT_Node* child = current->GetFirstChild(); child; child = child->GetNext())
+            pending.push_back(child);
+    }
+}
+
+void DT_VectorDrawingCommand::Unclaim(Journal::iterator entry)
+{
+    if (!m_claimsKnown || !entry->m_node)
+        return;
+    const auto claim = m_claims.find(entry->m_node);
+    if (claim == m_claims.end() || claim->second != entry)
+        return;
+    for (auto earlier = entry; earlier != m_journal.begin();) {
+        --earlier;
+        if (earlier->m_node == entry->m_node) {
+            claim->second = earlier;
+            return;
+        }
+    }
+    m_claims.erase(claim);
+}
+
+void DT_VectorDrawingCommand::PassClaims(const UT_Node& from, const UT_Node& to)
+{
+    if (!m_claimsKnown)
+        return;
+    const auto claim = m_claims.find(&from);
+    if (claim == m_claims.end())
+        return;
+    const Journal::iterator last = claim->second;
+    m_claims.erase(claim);
+    m_claims[&to] = last;
+    for (Info& entry : m_journal) {
+        if (entry.m_node == &from)
+            entry.m_node = &to;
+    }
+}
+
+void DT_VectorDrawingCommand::DropClaims()
+{
+    m_claims.clear();
+    m_claimsKnown = false;
+    for (Info& entry : m_journal)
+        entry.m_node = nullptr;
+}
+
 void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
 {
     for (auto later = std::next(entry); later != m_journal.end(); ++later) {
@@ -212,6 +301,7 @@ void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
             later->m_secondPosition = GR_Utilities::TransformBackwardWithEvent(removed, later->m_secondPosition);
         entry->m_position = carried;
     }
+    Unclaim(entry);
     m_journal.erase(entry);
 }
 
@@ -258,6 +348,8 @@ void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const 
 void DT_VectorDrawingCommand::Seal()
 {
     SealWatched(nullptr);
+    // The edit is over: the nodes named may go, and their addresses be taken again.
+    DropClaims();
 }
 
 void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, const GR_Layer* erasing)
@@ -286,9 +378,10 @@ void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, co
         auto delta = std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
         // Strokes that came back to where they were leave nothing to undo: no entry, so that an edit that changed
         // nothing files nothing.
-        if (delta->IsEmpty())
+        if (delta->IsEmpty()) {
+            Unclaim(watched.m_entry);
             m_journal.erase(watched.m_entry);
-        else
+        } else
             watched.m_entry->m_delta = std::move(delta);
         return true;
     });
@@ -502,6 +595,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         std::unique_ptr<UT_Node> before = LoadNode(*entry.m_snapshot, drawing, entry.m_colors.get());
         UT_Node& restored = *before.release();
         present->AddBefore(restored);
+        redo.PassClaims(*present, restored);
         drawing.Erase(present);
         // Noted after the strokes left: the snapshot's strokes may carry the serials of those it replaces.
         drawing.NoteStrokesCame(restored);
@@ -519,6 +613,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         redo.Append(entry.m_key, Event(Event::LayerChanged, entry.m_position), nullptr);
         redo.m_journal.back().m_type = s_strokesChanged;
         redo.m_journal.back().m_delta = std::move(inverse);
+        redo.Claim(*node);
         return;
     }
     case Event::NodeMoved: {
@@ -654,6 +749,7 @@ bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
     m_journal.clear();
     m_watched.clear();
     m_lastDrawing = nullptr;
+    DropClaims();
     for (std::uint32_t i = 0; i < count; ++i) {
         m_journal.emplace_back();
         store >> m_journal.back();

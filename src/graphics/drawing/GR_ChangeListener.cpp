@@ -3,6 +3,8 @@
 #include "graphics/drawing/GR_Utilities.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 
+#include <cstddef>
+
 GR_DrawingAccess::GR_ChangeListener::~GR_ChangeListener() = default;
 
 void GR_DrawingAccess::GR_ChangeListener::Notify(const GR_VectorDrawingObj& /*drawing*/, const UT_Node& /*node*/,
@@ -14,13 +16,21 @@ void GR_DrawingAccess::GR_ChangeListener::Notify(const GR_VectorDrawingObj& /*dr
 
 void GR_DrawingAccess::GR_ChangeListener::GetAllNewLayerPosition(std::set<UT_NodePosition>& positions) const
 {
-    for (auto event = m_events.begin(); event != m_events.end(); ++event) {
-        if (event->m_type != Event::NodeCreated)
+    // Each creation is carried across every event after it: the events are laid side by side once for all of them.
+    GR_Utilities::Trail trail;
+    for (const Event& event : m_events)
+        trail.Append(event.m_type, event.m_position, event.m_secondPosition);
+    GR_Utilities::Indexes carried;
+    for (std::size_t created = 0; created < trail.Size(); ++created) {
+        if (trail.TypeAt(created) != Event::NodeCreated)
             continue;
-        bool erased = false;
-        const UT_NodePosition final = WalkPosition(event->m_position, event + 1, m_events.end(), &erased);
-        if (!erased)
-            positions.insert(final);
+        const GR_Utilities::Span at = trail.PositionAt(created);
+        carried.assign(at.begin(), at.end());
+        bool kept = !carried.empty();
+        for (std::size_t later = created + 1; kept && later < trail.Size(); ++later)
+            kept = trail.MapForward(later, carried);
+        if (kept)
+            positions.insert(GR_Utilities::MakePosition(carried));
     }
 }
 
