@@ -26,6 +26,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -107,6 +108,45 @@ void GiveColorsBack(UT_Node& node, const std::vector<UT_SharedPtr<GR_Color>>& co
 }
 
 } // namespace DT_VectorDrawingCommandSnapshot
+
+// The layers an edit watches, and those of them deleted since they were first watched.
+class DT_VectorDrawingCommand::WatchedLayers : public GR_LayerDeletionWatch
+{
+public:
+    void Add(const GR_Layer& layer)
+    {
+        ++m_watched[&layer];
+        // A new layer may take the address of one deleted before.
+        m_gone.erase(&layer);
+    }
+    void Remove(const GR_Layer* layer)
+    {
+        const auto found = m_watched.find(layer);
+        if (found != m_watched.end() && --found->second == 0) {
+            m_watched.erase(found);
+            m_gone.erase(layer);
+        }
+    }
+    bool IsEmpty() const { return m_watched.empty(); }
+    // Whether the layer, watched and not deleted, is one of the drawing's layers.
+    bool IsIn(const GR_Layer* layer, const GR_VectorDrawingObj& drawing) const
+    {
+        if (m_gone.count(layer))
+            return false;
+        const GR_LayerNode* node = layer->GetLayerNode();
+        return node && node->GetLayer() == layer && !node->GetFirstChild() && node->GetParent() &&
+               node->GetRootnode() == drawing.GetRootnode();
+    }
+    void LayerDeleting(const GR_Layer& layer) override
+    {
+        if (m_watched.count(&layer))
+            m_gone.insert(&layer);
+    }
+
+private:
+    std::unordered_map<const GR_Layer*, int> m_watched;
+    std::unordered_set<const GR_Layer*> m_gone;
+};
 
 // --- Construction ------------------------------------------------------------------------------------------------
 
@@ -343,6 +383,9 @@ void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const 
     Append(key, event, nullptr);
     m_journal.back().m_type = s_strokesChanged;
     m_watched.push_back(Watched{std::prev(m_journal.end()), &drawing, std::make_unique<DT_StrokeCapture>(*layer)});
+    if (!m_watchedLayers)
+        m_watchedLayers = std::make_unique<WatchedLayers>();
+    m_watchedLayers->Add(*layer);
 }
 
 void DT_VectorDrawingCommand::Seal()
@@ -354,37 +397,28 @@ void DT_VectorDrawingCommand::Seal()
 
 void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, const GR_Layer* erasing)
 {
-    // The layers of each drawing, listed once for all the layers watched in it: an edit of hundreds of layers in a
-    // drawing of thousands must not walk them all for each.
-    std::map<const GR_VectorDrawingObj*, std::unordered_set<const GR_Layer*>> layersOf;
-    auto isPresent = [&layersOf, erasing](const Watched& watched) {
-        const GR_Layer* layer = watched.m_capture->GetLayer();
-        if (layer == erasing)
-            return true;
-        auto [listed, added] = layersOf.try_emplace(watched.m_drawing);
-        if (added) {
-            for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node;
-                 node = node->GetNextLayerNode())
-                listed->second.insert(node->GetLayer());
-        }
-        return listed->second.count(layer) > 0;
-    };
-    std::erase_if(m_watched, [this, drawing, &isPresent](Watched& watched) {
+    std::erase_if(m_watched, [this, drawing, erasing](Watched& watched) {
         if (drawing && watched.m_drawing != drawing)
             return false;
         // A layer taken away without the erase being announced leaves nothing to compare with: its entry stays
-        // empty rather than read freed memory.
-        const bool present = isPresent(watched);
+        // empty rather than read freed memory. Each layer is looked up by itself: an edit of hundreds of layers in a
+        // drawing of thousands must not walk them all.
+        const GR_Layer* layer = watched.m_capture->GetLayer();
+        const bool present = layer == erasing || m_watchedLayers->IsIn(layer, *watched.m_drawing);
+        m_watchedLayers->Remove(layer);
         auto delta = std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
         // Strokes that came back to where they were leave nothing to undo: no entry, so that an edit that changed
         // nothing files nothing.
         if (delta->IsEmpty()) {
             Unclaim(watched.m_entry);
             m_journal.erase(watched.m_entry);
-        } else
+        } else {
             watched.m_entry->m_delta = std::move(delta);
+        }
         return true;
     });
+    if (m_watchedLayers && m_watchedLayers->IsEmpty())
+        m_watchedLayers.reset();
 }
 
 bool DT_VectorDrawingCommand::IsWatched(Journal::const_iterator entry) const
@@ -748,6 +782,7 @@ bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
     m_context = GUT_CommandContext(AS_DopeSheetId(scene));
     m_journal.clear();
     m_watched.clear();
+    m_watchedLayers.reset();
     m_lastDrawing = nullptr;
     DropClaims();
     for (std::uint32_t i = 0; i < count; ++i) {

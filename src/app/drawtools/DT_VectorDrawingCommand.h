@@ -176,6 +176,9 @@ private:
         std::unique_ptr<DT_StrokeCapture> m_capture;
     };
     std::vector<Watched> m_watched;
+    // Which watched layers were deleted meanwhile, announced or not; there while layers are watched.
+    class WatchedLayers;
+    std::unique_ptr<WatchedLayers> m_watchedLayers;
     // The last entry that speaks of each node while the command records. Every change of the tree reaches the
     // command as an event, so the entry a node's position leads back to is the node's own last one.
     std::unordered_map<const UT_Node*, Journal::iterator> m_claims;

@@ -7,12 +7,21 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The watches of the thread, in the order they were made.
-thread_local std::vector<GR_StrokeDeletionWatch*> t_deletionWatches;
+// The watches of the thread: those told of every deletion, in the order they were made, and those told of some
+// strokes only, by the serials of those.
+struct DeletionWatches
+{
+    std::vector<GR_StrokeDeletionWatch*> m_ofAll;
+    std::unordered_multimap<uint64_t, GR_StrokeDeletionWatch*> m_bySerial;
+    std::size_t m_count = 0;
+};
+thread_local DeletionWatches t_deletionWatches;
 
 GR_VectorDrawingObj& DrawingOf(const GR_Layer* layer)
 {
@@ -199,23 +208,51 @@ bool GR_VectorStroke::VectorStrokeLessXY::operator()(const GR_VectorStroke* a, c
 
 // --- Deletion watches --------------------------------------------------------------------------------------------
 
-GR_StrokeDeletionWatch::GR_StrokeDeletionWatch()
+GR_StrokeDeletionWatch::GR_StrokeDeletionWatch() : m_watchesAll(true)
 {
-    t_deletionWatches.push_back(this);
+    t_deletionWatches.m_ofAll.push_back(this);
+    ++t_deletionWatches.m_count;
+}
+
+GR_StrokeDeletionWatch::GR_StrokeDeletionWatch(std::vector<uint64_t> serials)
+    : m_serials(std::move(serials)), m_watchesAll(false)
+{
+    std::sort(m_serials.begin(), m_serials.end());
+    m_serials.erase(std::unique(m_serials.begin(), m_serials.end()), m_serials.end());
+    for (const uint64_t serial : m_serials)
+        t_deletionWatches.m_bySerial.emplace(serial, this);
+    ++t_deletionWatches.m_count;
 }
 
 GR_StrokeDeletionWatch::~GR_StrokeDeletionWatch()
 {
-    std::erase(t_deletionWatches, this);
+    --t_deletionWatches.m_count;
+    if (m_watchesAll) {
+        std::erase(t_deletionWatches.m_ofAll, this);
+        return;
+    }
+    auto& bySerial = t_deletionWatches.m_bySerial;
+    for (const uint64_t serial : m_serials) {
+        auto [first, last] = bySerial.equal_range(serial);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == this) {
+                bySerial.erase(it);
+                break;
+            }
+        }
+    }
 }
 
 void GR_StrokeDeletionWatch::Tell(const GR_VectorStroke& stroke)
 {
-    for (GR_StrokeDeletionWatch* watch : t_deletionWatches)
+    for (GR_StrokeDeletionWatch* watch : t_deletionWatches.m_ofAll)
         watch->StrokeDeleting(stroke);
+    auto [first, last] = t_deletionWatches.m_bySerial.equal_range(stroke.GetSerial());
+    for (auto it = first; it != last; ++it)
+        it->second->StrokeDeleting(stroke);
 }
 
 bool GR_StrokeDeletionWatch::AnyWatching()
 {
-    return !t_deletionWatches.empty();
+    return t_deletionWatches.m_count > 0;
 }

@@ -10,6 +10,7 @@
 #include "graphics/vector/GR_Box2d.h"
 
 #include <cstdint>
+#include <vector>
 
 class GR_BezierPath2d;
 class GR_Layer;
@@ -201,13 +202,21 @@ static_assert(alignof(GR_VectorStroke) >= 2, "a packed right turn keeps the extr
 class GR_StrokeDeletionWatch
 {
 public:
+    // Told of every stroke deleted.
     GR_StrokeDeletionWatch();
+    // Told only of the strokes of these creation serials. An edit of hundreds of layers watches each and deletes
+    // thousands of strokes: each deletion is told to the watches of its stroke rather than to all.
+    explicit GR_StrokeDeletionWatch(std::vector<uint64_t> serials);
     virtual ~GR_StrokeDeletionWatch();
     GR_StrokeDeletionWatch(const GR_StrokeDeletionWatch&) = delete;
     GR_StrokeDeletionWatch& operator=(const GR_StrokeDeletionWatch&) = delete;
 
     virtual void StrokeDeleting(const GR_VectorStroke& stroke) = 0;
-    // Tells every watch of this thread.
+    // Tells every watch of this thread that watches the stroke.
     static void Tell(const GR_VectorStroke& stroke);
     static bool AnyWatching();
+
+private:
+    std::vector<uint64_t> m_serials;
+    bool m_watchesAll;
 };

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace DrawingTestSupport;
 
@@ -82,6 +85,42 @@ TEST_F(VectorStrokeTest, CutFlagsOfTheTwoEndsAreKeptApart)
             EXPECT_EQ(copy->GetFlags(), flags);
         }
     }
+}
+
+// Notes the serials of the deletions it is told of.
+class DeletionLog : public GR_StrokeDeletionWatch
+{
+public:
+    DeletionLog() = default;
+    explicit DeletionLog(std::vector<uint64_t> serials) : GR_StrokeDeletionWatch(std::move(serials)) {}
+    void StrokeDeleting(const GR_VectorStroke& stroke) override { m_told.push_back(stroke.GetSerial()); }
+
+    std::vector<uint64_t> m_told;
+};
+
+// A watch of some strokes hears of their deletions only, once each however often it names them; a watch of every
+// stroke hears of all; a watch gone hears of nothing, and neither do the watches of the same strokes that stay.
+TEST_F(VectorStrokeTest, DeletionWatchesHearOfTheStrokesTheyWatch)
+{
+    const uint64_t a = m_a->GetSerial();
+    const uint64_t b = m_b->GetSerial();
+    DeletionLog all;
+    DeletionLog ofA({a, a});
+    DeletionLog ofNone(std::vector<uint64_t>{});
+    auto gone = std::make_unique<DeletionLog>(std::vector<uint64_t>{a, b});
+    DeletionLog ofB({b});
+    gone.reset();
+    EXPECT_TRUE(GR_StrokeDeletionWatch::AnyWatching());
+
+    ASSERT_TRUE(m_layer->Erase(m_b));
+    ASSERT_TRUE(m_layer->Erase(m_a));
+    delete std::exchange(m_b, nullptr);
+    delete std::exchange(m_a, nullptr);
+
+    EXPECT_EQ(all.m_told, (std::vector<uint64_t>{b, a}));
+    EXPECT_EQ(ofA.m_told, (std::vector<uint64_t>{a}));
+    EXPECT_EQ(ofB.m_told, (std::vector<uint64_t>{b}));
+    EXPECT_TRUE(ofNone.m_told.empty());
 }
 
 } // namespace
