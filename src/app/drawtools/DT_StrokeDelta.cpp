@@ -190,7 +190,8 @@ void DT_StrokeDelta::Load(CPersistentStore& store)
 // --- The capture -------------------------------------------------------------------------------------------------
 
 DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer)
-    : m_layer(&layer), m_layerType(layer.GetLayerType()), m_checkedPlanar(layer.IsCheckedPlanar())
+    : GR_StrokeDeletionWatch(SerialsOf(layer)), m_layer(&layer), m_layerType(layer.GetLayerType()),
+      m_checkedPlanar(layer.IsCheckedPlanar())
 {
     m_states.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
@@ -198,8 +199,15 @@ DT_StrokeCapture::DT_StrokeCapture(const GR_Layer& layer)
         m_lowestSerial = std::min(m_lowestSerial, stroke->GetSerial());
         m_highestSerial = std::max(m_highestSerial, stroke->GetSerial());
     }
-    // Only deletions of the captured strokes matter, and most deletions of a large edit are of other layers' strokes.
-    WatchSerials(m_lowestSerial, m_highestSerial);
+}
+
+std::vector<std::uint64_t> DT_StrokeCapture::SerialsOf(const GR_Layer& layer)
+{
+    std::vector<std::uint64_t> serials;
+    serials.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
+    for (const GR_VectorStroke* stroke : layer.GetStrokes())
+        serials.push_back(stroke->GetSerial());
+    return serials;
 }
 
 DT_StrokeCapture::State::State(const GR_VectorStroke& stroke)

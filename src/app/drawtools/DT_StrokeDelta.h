@@ -87,6 +87,8 @@ private:
         std::uint16_t m_flags;
     };
     static bool SameAttributes(const State& state, const GR_VectorStroke& stroke);
+    // The serials of the strokes the capture begins with: the only strokes whose deletion it needs to hear of.
+    static std::vector<std::uint64_t> SerialsOf(const GR_Layer& layer);
     // Appends the state, without a path, to the list; made in place, as a whole layer removed gives one for each
     // stroke.
     static DT_StrokeDelta::Stroke& DescribeInto(std::vector<DT_StrokeDelta::Stroke>& strokes, const State& state,

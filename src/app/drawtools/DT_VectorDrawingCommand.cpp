@@ -21,10 +21,12 @@
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorDrawingRecord.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_SmallVector.h"
 
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -107,6 +109,45 @@ void GiveColorsBack(UT_Node& node, const std::vector<UT_SharedPtr<GR_Color>>& co
 
 } // namespace DT_VectorDrawingCommandSnapshot
 
+// The layers an edit watches, and those of them deleted since they were first watched.
+class DT_VectorDrawingCommand::WatchedLayers : public GR_LayerDeletionWatch
+{
+public:
+    void Add(const GR_Layer& layer)
+    {
+        ++m_watched[&layer];
+        // A new layer may take the address of one deleted before.
+        m_gone.erase(&layer);
+    }
+    void Remove(const GR_Layer* layer)
+    {
+        const auto found = m_watched.find(layer);
+        if (found != m_watched.end() && --found->second == 0) {
+            m_watched.erase(found);
+            m_gone.erase(layer);
+        }
+    }
+    bool IsEmpty() const { return m_watched.empty(); }
+    // Whether the layer, watched and not deleted, is one of the drawing's layers.
+    bool IsIn(const GR_Layer* layer, const GR_VectorDrawingObj& drawing) const
+    {
+        if (m_gone.count(layer))
+            return false;
+        const GR_LayerNode* node = layer->GetLayerNode();
+        return node && node->GetLayer() == layer && !node->GetFirstChild() && node->GetParent() &&
+               node->GetRootnode() == drawing.GetRootnode();
+    }
+    void LayerDeleting(const GR_Layer& layer) override
+    {
+        if (m_watched.count(&layer))
+            m_gone.insert(&layer);
+    }
+
+private:
+    std::unordered_map<const GR_Layer*, int> m_watched;
+    std::unordered_set<const GR_Layer*> m_gone;
+};
+
 // --- Construction ------------------------------------------------------------------------------------------------
 
 DT_VectorDrawingCommand::DT_VectorDrawingCommand() : DT_VectorDrawingCommand(CurrentSceneId()) {}
@@ -127,6 +168,7 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
     const AS_DrawingKey key = KeyOf(drawing);
     if (event.m_type == Event::NodeMoved || event.m_type == Event::NodeCreated) {
         Append(key, event, nullptr);
+        Claim(node);
         return;
     }
     // A layer about to go (itself or with a group) is watched no longer: what it changed so far becomes its delta,
@@ -135,20 +177,26 @@ void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const
         const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
         SealWatched(&drawing, layerNode ? layerNode->GetLayer() : nullptr);
     }
-    const Journal::iterator previous = GetPreviousEvent(key, event.m_position);
+    const Journal::iterator previous = GetPreviousEventOf(key, node, event.m_position);
+    if (event.m_type == Event::NodeErased)
+        ForgetClaims(node);
     if (previous == m_journal.end()) {
-        if (event.m_type == Event::LayerChanged)
+        if (event.m_type == Event::LayerChanged) {
             AppendLayerChange(key, event, drawing, node);
-        else
+            Claim(node);
+        } else {
             AppendWithSnapshot(key, event, node);
+        }
         return;
     }
     if (event.m_type == Event::LayerChanged) {
         // After an insertion or a modification the node's earlier state is already recoverable. After a move it is
         // not: replaying the move alone would leave the new content in place. A delta sealed already covers the
         // changes up to its sealing only.
-        if (previous->m_type == Event::NodeMoved || (previous->m_type == s_strokesChanged && !IsWatched(previous)))
+        if (previous->m_type == Event::NodeMoved || (previous->m_type == s_strokesChanged && !IsWatched(previous))) {
             AppendLayerChange(key, event, drawing, node);
+            Claim(node);
+        }
         return;
     }
     if (!AdjustEvents(previous, event, drawing))
@@ -197,6 +245,87 @@ DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousE
     return m_journal.end();
 }
 
+DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousEventOf(const AS_DrawingKey& key,
+                                                                                       const UT_Node& node,
+                                                                                       const UT_NodePosition& position)
+{
+    if (!m_claimsKnown)
+        return GetPreviousEvent(key, position);
+    const auto claim = m_claims.find(&node);
+    if (claim == m_claims.end())
+        return m_journal.end();
+    // A node journaled under another key is left to the positions, which pass over the entries of other keys.
+    if (!(claim->second->m_key == key))
+        return GetPreviousEvent(key, position);
+    return claim->second;
+}
+
+void DT_VectorDrawingCommand::Claim(const UT_Node& node)
+{
+    if (!m_claimsKnown)
+        return;
+    const auto entry = std::prev(m_journal.end());
+    entry->m_node = &node;
+    m_claims[&node] = entry;
+}
+
+void DT_VectorDrawingCommand::ForgetClaims(const UT_Node& node)
+{
+    if (!m_claimsKnown || m_claims.empty())
+        return;
+    // Most nodes that go are one layer node: the list stays off the heap for them.
+    GR_SmallVector<const UT_Node*, 16> pending;
+    pending.push_back(&node);
+    while (!pending.empty()) {
+        const UT_Node* current = pending.back();
+        pending.resize(pending.size() - 1);
+        m_claims.erase(current);
+        for (const UT_Node* child = current->GetFirstChild(); child; child = child->GetNext())
+            pending.push_back(child);
+    }
+}
+
+void DT_VectorDrawingCommand::Unclaim(Journal::iterator entry)
+{
+    if (!m_claimsKnown || !entry->m_node)
+        return;
+    const auto claim = m_claims.find(entry->m_node);
+    if (claim == m_claims.end() || claim->second != entry)
+        return;
+    for (auto earlier = entry; earlier != m_journal.begin();) {
+        --earlier;
+        if (earlier->m_node == entry->m_node) {
+            claim->second = earlier;
+            return;
+        }
+    }
+    m_claims.erase(claim);
+}
+
+void DT_VectorDrawingCommand::PassClaims(const UT_Node& from, const UT_Node& to)
+{
+    if (!m_claimsKnown)
+        return;
+    const auto claim = m_claims.find(&from);
+    if (claim == m_claims.end())
+        return;
+    const Journal::iterator last = claim->second;
+    m_claims.erase(claim);
+    m_claims[&to] = last;
+    for (Info& entry : m_journal) {
+        if (entry.m_node == &from)
+            entry.m_node = &to;
+    }
+}
+
+void DT_VectorDrawingCommand::DropClaims()
+{
+    m_claims.clear();
+    m_claimsKnown = false;
+    for (Info& entry : m_journal)
+        entry.m_node = nullptr;
+}
+
 void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
 {
     for (auto later = std::next(entry); later != m_journal.end(); ++later) {
@@ -212,6 +341,7 @@ void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
             later->m_secondPosition = GR_Utilities::TransformBackwardWithEvent(removed, later->m_secondPosition);
         entry->m_position = carried;
     }
+    Unclaim(entry);
     m_journal.erase(entry);
 }
 
@@ -253,45 +383,42 @@ void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const 
     Append(key, event, nullptr);
     m_journal.back().m_type = s_strokesChanged;
     m_watched.push_back(Watched{std::prev(m_journal.end()), &drawing, std::make_unique<DT_StrokeCapture>(*layer)});
+    if (!m_watchedLayers)
+        m_watchedLayers = std::make_unique<WatchedLayers>();
+    m_watchedLayers->Add(*layer);
 }
 
 void DT_VectorDrawingCommand::Seal()
 {
     SealWatched(nullptr);
+    // The edit is over: the nodes named may go, and their addresses be taken again.
+    DropClaims();
 }
 
 void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, const GR_Layer* erasing)
 {
-    // The layers of each drawing, listed once for all the layers watched in it: an edit of hundreds of layers in a
-    // drawing of thousands must not walk them all for each.
-    std::map<const GR_VectorDrawingObj*, std::unordered_set<const GR_Layer*>> layersOf;
-    auto isPresent = [&layersOf, erasing](const Watched& watched) {
-        const GR_Layer* layer = watched.m_capture->GetLayer();
-        if (layer == erasing)
-            return true;
-        auto [listed, added] = layersOf.try_emplace(watched.m_drawing);
-        if (added) {
-            for (const GR_LayerNode* node = watched.m_drawing->GetBottomLayerNode(); node;
-                 node = node->GetNextLayerNode())
-                listed->second.insert(node->GetLayer());
-        }
-        return listed->second.count(layer) > 0;
-    };
-    std::erase_if(m_watched, [this, drawing, &isPresent](Watched& watched) {
+    std::erase_if(m_watched, [this, drawing, erasing](Watched& watched) {
         if (drawing && watched.m_drawing != drawing)
             return false;
         // A layer taken away without the erase being announced leaves nothing to compare with: its entry stays
-        // empty rather than read freed memory.
-        const bool present = isPresent(watched);
+        // empty rather than read freed memory. Each layer is looked up by itself: an edit of hundreds of layers in a
+        // drawing of thousands must not walk them all.
+        const GR_Layer* layer = watched.m_capture->GetLayer();
+        const bool present = layer == erasing || m_watchedLayers->IsIn(layer, *watched.m_drawing);
+        m_watchedLayers->Remove(layer);
         auto delta = std::make_shared<DT_StrokeDelta>(present ? watched.m_capture->Seal() : DT_StrokeDelta());
         // Strokes that came back to where they were leave nothing to undo: no entry, so that an edit that changed
         // nothing files nothing.
-        if (delta->IsEmpty())
+        if (delta->IsEmpty()) {
+            Unclaim(watched.m_entry);
             m_journal.erase(watched.m_entry);
-        else
+        } else {
             watched.m_entry->m_delta = std::move(delta);
+        }
         return true;
     });
+    if (m_watchedLayers && m_watchedLayers->IsEmpty())
+        m_watchedLayers.reset();
 }
 
 bool DT_VectorDrawingCommand::IsWatched(Journal::const_iterator entry) const
@@ -502,6 +629,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         std::unique_ptr<UT_Node> before = LoadNode(*entry.m_snapshot, drawing, entry.m_colors.get());
         UT_Node& restored = *before.release();
         present->AddBefore(restored);
+        redo.PassClaims(*present, restored);
         drawing.Erase(present);
         // Noted after the strokes left: the snapshot's strokes may carry the serials of those it replaces.
         drawing.NoteStrokesCame(restored);
@@ -519,6 +647,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         redo.Append(entry.m_key, Event(Event::LayerChanged, entry.m_position), nullptr);
         redo.m_journal.back().m_type = s_strokesChanged;
         redo.m_journal.back().m_delta = std::move(inverse);
+        redo.Claim(*node);
         return;
     }
     case Event::NodeMoved: {
@@ -653,7 +782,9 @@ bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
     m_context = GUT_CommandContext(AS_DopeSheetId(scene));
     m_journal.clear();
     m_watched.clear();
+    m_watchedLayers.reset();
     m_lastDrawing = nullptr;
+    DropClaims();
     for (std::uint32_t i = 0; i < count; ++i) {
         m_journal.emplace_back();
         store >> m_journal.back();

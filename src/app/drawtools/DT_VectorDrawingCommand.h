@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class AS_DopeSheetObserverInterface;
@@ -60,6 +61,9 @@ public:
         std::shared_ptr<DT_StrokeDelta> m_delta;
         AS_LevelsSelection m_levels;
         CSelection m_cell;
+        // The node the entry speaks of while the command records: a name for it, never followed. Kept in memory
+        // only.
+        const UT_Node* m_node = nullptr;
     };
     using Journal = std::list<Info>;
 
@@ -118,6 +122,22 @@ public:
 
 private:
     Journal::iterator GetPreviousEvent(const AS_DrawingKey& key, const UT_NodePosition& position);
+    // The entry GetPreviousEvent finds for the node at the position, found by the node itself while the command
+    // records: an edit of hundreds of layers would otherwise look back through all the earlier entries for each.
+    Journal::iterator GetPreviousEventOf(const AS_DrawingKey& key, const UT_Node& node,
+                                         const UT_NodePosition& position);
+    // The entry just appended speaks of the node from now on.
+    void Claim(const UT_Node& node);
+    // The node and every node inside it are about to go: no later event speaks of them.
+    void ForgetClaims(const UT_Node& node);
+    // The entry is about to leave the journal: its node falls back on its earlier entry, if any.
+    void Unclaim(Journal::iterator entry);
+    // A node that takes another's place without an event (a replay putting a node's earlier state back) takes its
+    // entries too.
+    void PassClaims(const UT_Node& from, const UT_Node& to);
+    // The journal is what it is without the nodes it speaks of (read from a store, or sealed): entries are found by
+    // their positions from now on.
+    void DropClaims();
     bool AdjustEvents(Journal::iterator previous, const Event& event, const GR_VectorDrawingObj& drawing);
     void EraseEvent(Journal::iterator entry);
     void Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot);
@@ -156,6 +176,13 @@ private:
         std::unique_ptr<DT_StrokeCapture> m_capture;
     };
     std::vector<Watched> m_watched;
+    // Which watched layers were deleted meanwhile, announced or not; there while layers are watched.
+    class WatchedLayers;
+    std::unique_ptr<WatchedLayers> m_watchedLayers;
+    // The last entry that speaks of each node while the command records. Every change of the tree reaches the
+    // command as an event, so the entry a node's position leads back to is the node's own last one.
+    std::unordered_map<const UT_Node*, Journal::iterator> m_claims;
+    bool m_claimsKnown = true;
 };
 
 CPersistentStore& operator<<(CPersistentStore& store, const DT_VectorDrawingCommand::Info& entry);

@@ -21,8 +21,32 @@ GR_Layer::GR_Layer(GR_VectorDrawingObj* drawing, LayerType type)
 {
 }
 
+namespace {
+
+// The layer deletion watches of the thread, in the order they were made.
+thread_local std::vector<GR_LayerDeletionWatch*> t_layerDeletionWatches;
+
+} // namespace
+
+GR_LayerDeletionWatch::GR_LayerDeletionWatch()
+{
+    t_layerDeletionWatches.push_back(this);
+}
+
+GR_LayerDeletionWatch::~GR_LayerDeletionWatch()
+{
+    std::erase(t_layerDeletionWatches, this);
+}
+
+void GR_LayerDeletionWatch::Tell(const GR_Layer& layer)
+{
+    for (GR_LayerDeletionWatch* watch : t_layerDeletionWatches)
+        watch->LayerDeleting(layer);
+}
+
 GR_Layer::~GR_Layer()
 {
+    GR_LayerDeletionWatch::Tell(*this);
     FreeComponents();
     FreeContours();
     FreeStrokes();

@@ -247,3 +247,19 @@ private:
     // Looked up only, never walked; empty until a lookup needs it.
     mutable std::unordered_map<const GR_VectorStroke*, StrokePlace> m_strokePlaces;
 };
+
+// Hears of every layer about to be deleted on the thread that made the watch, whoever deletes it: undo asks whether
+// the layers it watches are still in their drawing without reading one that may be gone, or walking every layer of
+// the drawing to find out.
+class GR_LayerDeletionWatch
+{
+public:
+    GR_LayerDeletionWatch();
+    virtual ~GR_LayerDeletionWatch();
+    GR_LayerDeletionWatch(const GR_LayerDeletionWatch&) = delete;
+    GR_LayerDeletionWatch& operator=(const GR_LayerDeletionWatch&) = delete;
+
+    virtual void LayerDeleting(const GR_Layer& layer) = 0;
+    // Tells every watch of this thread.
+    static void Tell(const GR_Layer& layer);
+};

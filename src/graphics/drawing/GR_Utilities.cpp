@@ -3,28 +3,22 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 using Indexes = std::vector<uint32_t>;
+using Span = GR_Utilities::Span;
 
-UT_NodePosition MakePosition(const Indexes& indexes)
+Span Checked(Span position)
 {
-    UT_NodePosition position;
-    for (const uint32_t index : indexes)
-        position.Append(index);
+    if (position.empty())
+        throw std::out_of_range("GR_Utilities: an event position names no node");
     return position;
 }
 
-const Indexes& CheckedEventPosition(const UT_NodePosition& position)
-{
-    if (position.GetIndexes().empty())
-        throw std::out_of_range("GR_Utilities: an event position names no node");
-    return position.GetIndexes();
-}
-
 // The number of leading indexes the two paths share.
-std::size_t Shared(const Indexes& p, const Indexes& x)
+std::size_t Shared(const Indexes& p, Span x)
 {
     std::size_t level = 0;
     while (level < p.size() && level < x.size() && p[level] == x[level])
@@ -32,12 +26,12 @@ std::size_t Shared(const Indexes& p, const Indexes& x)
     return level;
 }
 
-bool Equals(const Indexes& p, const Indexes& x)
+bool Equals(const Indexes& p, Span x)
 {
-    return p == x;
+    return p.size() == x.size() && Shared(p, x) == x.size();
 }
 
-bool Inside(const Indexes& p, const Indexes& x)
+bool Inside(const Indexes& p, Span x)
 {
     return p.size() > x.size() && Shared(p, x) == x.size();
 }
@@ -50,7 +44,7 @@ void Increment(uint32_t& index)
 }
 
 // A node inserted at x pushes the node at its place and every later sibling, with their subtrees, one place up.
-void ShiftForInsertion(Indexes& p, const Indexes& x)
+void ShiftForInsertion(Indexes& p, Span x)
 {
     const std::size_t a = x.size();
     const std::size_t shared = Shared(p, x);
@@ -59,7 +53,7 @@ void ShiftForInsertion(Indexes& p, const Indexes& x)
 }
 
 // A node removed from x pulls every later sibling, with their subtrees, one place down.
-void ShiftForRemoval(Indexes& p, const Indexes& x)
+void ShiftForRemoval(Indexes& p, Span x)
 {
     const std::size_t a = x.size();
     if (p.size() >= a && Shared(p, x) == a - 1 && p[a - 1] > x[a - 1])
@@ -67,33 +61,45 @@ void ShiftForRemoval(Indexes& p, const Indexes& x)
 }
 
 // The node at `from` (or inside it) follows its subtree to `to`.
-Indexes Relocated(const Indexes& p, const Indexes& from, const Indexes& to)
+void Relocate(Indexes& p, Span from, Span to)
 {
-    Indexes result = to;
+    Indexes result(to.begin(), to.end());
     result.insert(result.end(), p.begin() + static_cast<std::ptrdiff_t>(from.size()), p.end());
-    return result;
+    p = std::move(result);
 }
 
 // A move from `from` to `to`: the moved node and its subtree follow it; every other node shifts for the removal,
 // then for the insertion. Mapping backward is the same move with the ends swapped.
-void AcrossMove(Indexes& p, const Indexes& from, const Indexes& to)
+void AcrossMove(Indexes& p, Span from, Span to)
 {
     if (Equals(p, from) || Inside(p, from)) {
-        p = Relocated(p, from, to);
+        Relocate(p, from, to);
         return;
     }
     ShiftForRemoval(p, from);
     ShiftForInsertion(p, to);
 }
 
+Span SpanOf(const UT_NodePosition& position)
+{
+    return Span(position.GetIndexes());
+}
+
 } // namespace
 
-bool GR_Utilities::MapForward(Event::Type type, const UT_NodePosition& eventPosition,
-                              const UT_NodePosition& secondPosition, Indexes& p)
+UT_NodePosition GR_Utilities::MakePosition(const Indexes& indexes)
+{
+    UT_NodePosition position;
+    for (const uint32_t index : indexes)
+        position.Append(index);
+    return position;
+}
+
+bool GR_Utilities::MapForward(Event::Type type, Span a, Span second, Indexes& p)
 {
     if (type == Event::LayerChanged)
         return !p.empty();
-    const Indexes& a = CheckedEventPosition(eventPosition);
+    Checked(a);
     switch (type) {
     case Event::NodeCreated:
         ShiftForInsertion(p, a);
@@ -106,7 +112,7 @@ bool GR_Utilities::MapForward(Event::Type type, const UT_NodePosition& eventPosi
         ShiftForRemoval(p, a);
         break;
     case Event::NodeMoved:
-        AcrossMove(p, a, CheckedEventPosition(secondPosition));
+        AcrossMove(p, a, Checked(second));
         break;
     default:
         break;
@@ -114,12 +120,11 @@ bool GR_Utilities::MapForward(Event::Type type, const UT_NodePosition& eventPosi
     return !p.empty();
 }
 
-bool GR_Utilities::MapBackward(Event::Type type, const UT_NodePosition& eventPosition,
-                               const UT_NodePosition& secondPosition, Indexes& p)
+bool GR_Utilities::MapBackward(Event::Type type, Span a, Span second, Indexes& p)
 {
     if (type == Event::LayerChanged)
         return !p.empty();
-    const Indexes& a = CheckedEventPosition(eventPosition);
+    Checked(a);
     switch (type) {
     case Event::NodeCreated:
         if (Inside(p, a)) {
@@ -133,12 +138,24 @@ bool GR_Utilities::MapBackward(Event::Type type, const UT_NodePosition& eventPos
         ShiftForInsertion(p, a);
         break;
     case Event::NodeMoved:
-        AcrossMove(p, CheckedEventPosition(secondPosition), a);
+        AcrossMove(p, Checked(second), a);
         break;
     default:
         break;
     }
     return !p.empty();
+}
+
+bool GR_Utilities::MapForward(Event::Type type, const UT_NodePosition& eventPosition,
+                              const UT_NodePosition& secondPosition, Indexes& indexes)
+{
+    return MapForward(type, SpanOf(eventPosition), SpanOf(secondPosition), indexes);
+}
+
+bool GR_Utilities::MapBackward(Event::Type type, const UT_NodePosition& eventPosition,
+                               const UT_NodePosition& secondPosition, Indexes& indexes)
+{
+    return MapBackward(type, SpanOf(eventPosition), SpanOf(secondPosition), indexes);
 }
 
 UT_NodePosition GR_Utilities::TransformForwardWithEvent(const Event& event, const UT_NodePosition& position)
@@ -161,4 +178,26 @@ UT_NodePosition GR_Utilities::WalkForward(EventIterator first, EventIterator las
     for (EventIterator event = first; event != last && !p.empty(); ++event)
         MapForward(event->m_type, event->m_position, event->m_secondPosition, p);
     return MakePosition(p);
+}
+
+void GR_Utilities::Trail::Clear()
+{
+    m_steps.clear();
+    m_indexes.clear();
+}
+
+void GR_Utilities::Trail::Append(Event::Type type, const UT_NodePosition& position,
+                                 const UT_NodePosition& secondPosition)
+{
+    const Indexes& first = position.GetIndexes();
+    const Indexes& second = secondPosition.GetIndexes();
+    m_steps.push_back(Step{type, static_cast<uint32_t>(m_indexes.size()), static_cast<uint32_t>(first.size()),
+                           static_cast<uint32_t>(second.size())});
+    m_indexes.insert(m_indexes.end(), first.begin(), first.end());
+    m_indexes.insert(m_indexes.end(), second.begin(), second.end());
+}
+
+bool GR_Utilities::Trail::IsAt(std::size_t i, const Indexes& indexes) const
+{
+    return Equals(indexes, PositionAt(i));
 }

@@ -3,7 +3,9 @@
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/drawing/GR_Listener.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Carries tree positions across the events of the editing interface. Forward: from the position of a node before
@@ -31,4 +33,46 @@ public:
                            const UT_NodePosition& secondPosition, Indexes& indexes);
     static bool MapBackward(Event::Type type, const UT_NodePosition& eventPosition,
                             const UT_NodePosition& secondPosition, Indexes& indexes);
+    static UT_NodePosition MakePosition(const Indexes& indexes);
+    // The same mappings across an event whose positions are given as index spans.
+    using Span = std::span<const uint32_t>;
+    static bool MapForward(Event::Type type, Span eventPosition, Span secondPosition, Indexes& indexes);
+    static bool MapBackward(Event::Type type, Span eventPosition, Span secondPosition, Indexes& indexes);
+
+    // A run of events whose positions lie side by side in one block. An edit of hundreds of layers carries each of
+    // hundreds of positions across hundreds of events; read from the events themselves, every step would visit the
+    // heap blocks of two index vectors.
+    class Trail
+    {
+    public:
+        void Clear();
+        void Append(Event::Type type, const UT_NodePosition& position, const UT_NodePosition& secondPosition);
+        std::size_t Size() const { return m_steps.size(); }
+        Event::Type TypeAt(std::size_t i) const { return m_steps[i].m_type; }
+        Span PositionAt(std::size_t i) const { return Span(m_indexes).subspan(m_steps[i].m_first, m_steps[i].m_size); }
+        Span SecondPositionAt(std::size_t i) const
+        {
+            return Span(m_indexes).subspan(m_steps[i].m_first + m_steps[i].m_size, m_steps[i].m_secondSize);
+        }
+        bool IsAt(std::size_t i, const Indexes& indexes) const;
+        bool MapForward(std::size_t i, Indexes& indexes) const
+        {
+            return GR_Utilities::MapForward(TypeAt(i), PositionAt(i), SecondPositionAt(i), indexes);
+        }
+        bool MapBackward(std::size_t i, Indexes& indexes) const
+        {
+            return GR_Utilities::MapBackward(TypeAt(i), PositionAt(i), SecondPositionAt(i), indexes);
+        }
+
+    private:
+        struct Step
+        {
+            Event::Type m_type;
+            uint32_t m_first;
+            uint32_t m_size;
+            uint32_t m_secondSize;
+        };
+        std::vector<Step> m_steps;
+        std::vector<uint32_t> m_indexes;
+    };
 };

@@ -8,26 +8,18 @@
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The watches of the thread: those of every serial in the order they were made, those of a range of serials by the
-// blocks of serials it meets (a range over more blocks than a few is told as a watch of every serial is, and passes
-// over what is not its own).
+// The watches of the thread: those told of every deletion, in the order they were made, and those told of some
+// strokes only, by the serials of those.
 struct DeletionWatches
 {
-    static constexpr unsigned s_blockBits = 6;
-    static constexpr std::uint64_t s_maxBlocks = 64;
-
-    std::vector<GR_StrokeDeletionWatch*> m_everySerial;
-    std::unordered_map<std::uint64_t, std::vector<GR_StrokeDeletionWatch*>> m_byBlock;
+    std::vector<GR_StrokeDeletionWatch*> m_ofAll;
+    std::unordered_multimap<uint64_t, GR_StrokeDeletionWatch*> m_bySerial;
     std::size_t m_count = 0;
-
-    static bool IsBlocked(std::uint64_t lowest, std::uint64_t highest)
-    {
-        return (highest >> s_blockBits) - (lowest >> s_blockBits) < s_maxBlocks;
-    }
 };
 thread_local DeletionWatches t_deletionWatches;
 
@@ -216,71 +208,48 @@ bool GR_VectorStroke::VectorStrokeLessXY::operator()(const GR_VectorStroke* a, c
 
 // --- Deletion watches --------------------------------------------------------------------------------------------
 
-GR_StrokeDeletionWatch::GR_StrokeDeletionWatch()
+GR_StrokeDeletionWatch::GR_StrokeDeletionWatch() : m_watchesAll(true)
 {
-    t_deletionWatches.m_everySerial.push_back(this);
+    t_deletionWatches.m_ofAll.push_back(this);
+    ++t_deletionWatches.m_count;
+}
+
+GR_StrokeDeletionWatch::GR_StrokeDeletionWatch(std::vector<uint64_t> serials)
+    : m_serials(std::move(serials)), m_watchesAll(false)
+{
+    std::sort(m_serials.begin(), m_serials.end());
+    m_serials.erase(std::unique(m_serials.begin(), m_serials.end()), m_serials.end());
+    for (const uint64_t serial : m_serials)
+        t_deletionWatches.m_bySerial.emplace(serial, this);
     ++t_deletionWatches.m_count;
 }
 
 GR_StrokeDeletionWatch::~GR_StrokeDeletionWatch()
 {
-    Unregister();
     --t_deletionWatches.m_count;
-}
-
-void GR_StrokeDeletionWatch::Unregister()
-{
-    DeletionWatches& watches = t_deletionWatches;
-    if (!m_bounded || !DeletionWatches::IsBlocked(m_lowest, m_highest)) {
-        std::erase(watches.m_everySerial, this);
+    if (m_watchesAll) {
+        std::erase(t_deletionWatches.m_ofAll, this);
         return;
     }
-    for (std::uint64_t block = m_lowest >> DeletionWatches::s_blockBits;
-         block <= m_highest >> DeletionWatches::s_blockBits; ++block) {
-        const auto found = watches.m_byBlock.find(block);
-        if (found == watches.m_byBlock.end())
-            continue;
-        std::erase(found->second, this);
-        if (found->second.empty())
-            watches.m_byBlock.erase(found);
+    auto& bySerial = t_deletionWatches.m_bySerial;
+    for (const uint64_t serial : m_serials) {
+        auto [first, last] = bySerial.equal_range(serial);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == this) {
+                bySerial.erase(it);
+                break;
+            }
+        }
     }
-}
-
-void GR_StrokeDeletionWatch::WatchSerials(std::uint64_t lowest, std::uint64_t highest)
-{
-    Unregister();
-    m_bounded = true;
-    m_lowest = lowest;
-    m_highest = highest;
-    if (lowest > highest)
-        return;
-    DeletionWatches& watches = t_deletionWatches;
-    if (!DeletionWatches::IsBlocked(lowest, highest)) {
-        watches.m_everySerial.push_back(this);
-        return;
-    }
-    for (std::uint64_t block = lowest >> DeletionWatches::s_blockBits; block <= highest >> DeletionWatches::s_blockBits;
-         ++block)
-        watches.m_byBlock[block].push_back(this);
 }
 
 void GR_StrokeDeletionWatch::Tell(const GR_VectorStroke& stroke)
 {
-    const DeletionWatches& watches = t_deletionWatches;
-    const std::uint64_t serial = stroke.GetSerial();
-    for (GR_StrokeDeletionWatch* watch : watches.m_everySerial) {
-        if (!watch->m_bounded || (serial >= watch->m_lowest && serial <= watch->m_highest))
-            watch->StrokeDeleting(stroke);
-    }
-    if (watches.m_byBlock.empty())
-        return;
-    const auto found = watches.m_byBlock.find(serial >> DeletionWatches::s_blockBits);
-    if (found == watches.m_byBlock.end())
-        return;
-    for (GR_StrokeDeletionWatch* watch : found->second) {
-        if (serial >= watch->m_lowest && serial <= watch->m_highest)
-            watch->StrokeDeleting(stroke);
-    }
+    for (GR_StrokeDeletionWatch* watch : t_deletionWatches.m_ofAll)
+        watch->StrokeDeleting(stroke);
+    auto [first, last] = t_deletionWatches.m_bySerial.equal_range(stroke.GetSerial());
+    for (auto it = first; it != last; ++it)
+        it->second->StrokeDeleting(stroke);
 }
 
 bool GR_StrokeDeletionWatch::AnyWatching()

@@ -10,6 +10,7 @@
 #include "graphics/vector/GR_Box2d.h"
 
 #include <cstdint>
+#include <vector>
 
 class GR_BezierPath2d;
 class GR_Layer;
@@ -201,26 +202,21 @@ static_assert(alignof(GR_VectorStroke) >= 2, "a packed right turn keeps the extr
 class GR_StrokeDeletionWatch
 {
 public:
+    // Told of every stroke deleted.
     GR_StrokeDeletionWatch();
+    // Told only of the strokes of these creation serials. An edit of hundreds of layers watches each and deletes
+    // thousands of strokes: each deletion is told to the watches of its stroke rather than to all.
+    explicit GR_StrokeDeletionWatch(std::vector<uint64_t> serials);
     virtual ~GR_StrokeDeletionWatch();
     GR_StrokeDeletionWatch(const GR_StrokeDeletionWatch&) = delete;
     GR_StrokeDeletionWatch& operator=(const GR_StrokeDeletionWatch&) = delete;
 
     virtual void StrokeDeleting(const GR_VectorStroke& stroke) = 0;
-    // Tells every watch of this thread that watches the stroke's serial.
+    // Tells every watch of this thread that watches the stroke.
     static void Tell(const GR_VectorStroke& stroke);
     static bool AnyWatching();
 
-protected:
-    // From now on the watch hears only of strokes with serials from lowest to highest (none when lowest is above
-    // highest): an edit of thousands of layers has a watch on each, and each deletion is then told to the few whose
-    // serials it falls among rather than to all of them.
-    void WatchSerials(std::uint64_t lowest, std::uint64_t highest);
-
 private:
-    void Unregister();
-
-    bool m_bounded = false;
-    std::uint64_t m_lowest = 0;
-    std::uint64_t m_highest = 0;
+    std::vector<uint64_t> m_serials;
+    bool m_watchesAll;
 };

@@ -403,3 +403,32 @@ TEST_F(DT_ManagerUndoTest, AnEditUndoesInOneStepWhateverItsDeletionsAnnouncedAnd
         EXPECT_TRUE(CurrentDrawingIsSound());
     }
 }
+
+// A layer whose strokes an edit changed, then deleted outright (no editing interface announces it), leaves the edit
+// nothing to read: the edit still undoes and redoes what it did to the layer that stayed.
+TEST_F(DT_ManagerUndoTest, AnEditOfALayerDeletedUnannouncedUndoesWhatItDidToTheOthers)
+{
+    ASSERT_NE(AddLayerOfPaths(Access(), {MakePolylinePath({{0, 10}, {100, 10}})}), nullptr);
+    ASSERT_NE(AddLayerOfPaths(Access(), {MakePolylinePath({{0, 20}, {100, 20}})}), nullptr);
+    GR_VectorDrawingObj& drawing = *CurrentVectorDrawing();
+    auto const stays = [&drawing]() -> GR_Layer& { return *drawing.GetLayerAt(0u); };
+    auto const before = DT_ManagerUndoTest_Strokes(stays());
+    std::size_t const entries = UndoCount();
+
+    ASSERT_TRUE(Bracket().BeginUndo("Edit"));
+    ASSERT_NE(DT_ManagerUndoTest_AddLine(Access(), stays(), 60), nullptr);
+    GR_Layer& goes = *drawing.GetLayerAt(1u);
+    ASSERT_NE(DT_ManagerUndoTest_AddLine(Access(), goes, 70), nullptr);
+    ASSERT_TRUE(drawing.Erase(goes.GetLayerNode()));
+    Bracket().EndUndo();
+
+    auto const after = DT_ManagerUndoTest_Strokes(stays());
+    ASSERT_NE(after, before);
+    ASSERT_EQ(UndoCount(), entries + 1);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(DT_ManagerUndoTest_Strokes(stays()), before);
+    EXPECT_EQ(CountLayers(drawing), 1);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(DT_ManagerUndoTest_Strokes(stays()), after);
+    EXPECT_TRUE(CurrentDrawingIsSound());
+}

@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,6 +196,67 @@ TEST_F(RecordingTest, NewLayersComeInPositionOrder)
     m_listener.GetAllNewLayers(m_drawing, layers);
     // The group at [0,2] holds no layer.
     EXPECT_EQ(layers, (std::vector<GR_Layer*>{bottom, top, nullptr}));
+}
+
+// Random edits of a list of sibling nodes (creations, erases, moves), with and without an edit inside a node among
+// them: each new node that stays is reported where the list ends up holding it, as walking its position across every
+// later event finds it.
+TEST_F(RecordingTest, NewNodesOfRandomSiblingEditsAreReportedWhereTheListHoldsThem)
+{
+    std::mt19937 random(198);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        GR_DrawingAccess::GR_ChangeListener listener;
+        const auto send = [&](const Event& event) { listener.Notify(m_drawing, m_node, event); };
+        // The nodes by name, in sibling order; new ones are named from 100 up.
+        std::vector<int> list{0, 1, 2, 3, 4, 5};
+        int next = 100;
+        const auto pick = [&random](std::size_t count) {
+            return static_cast<unsigned>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+        };
+        for (int step = 0; step < 40; ++step) {
+            const unsigned kind = pick(round % 2 ? 4 : 3);
+            if (kind == 0 || list.empty()) {
+                const unsigned at = pick(list.size() + 1);
+                list.insert(list.begin() + at, next++);
+                send(Event(Event::NodeCreated, Position({0, at})));
+            } else if (kind == 1) {
+                const unsigned at = pick(list.size());
+                list.erase(list.begin() + at);
+                send(Event(Event::NodeErased, Position({0, at})));
+            } else if (kind == 2) {
+                const unsigned from = pick(list.size());
+                const int moved = list[from];
+                list.erase(list.begin() + from);
+                const unsigned to = pick(list.size() + 1);
+                list.insert(list.begin() + to, moved);
+                send(Event(Event::NodeMoved, Position({0, from}), Position({0, to})));
+            } else {
+                // Inside one of the nodes: its siblings do not move.
+                send(Event(Event::NodeCreated, Position({0, pick(list.size() + 1), 0})));
+                send(Event(Event::NodeErased, Position({0, pick(list.size() + 1), 0})));
+            }
+        }
+        std::set<UT_NodePosition> held;
+        for (unsigned i = 0; i < list.size(); ++i) {
+            if (list[i] >= 100)
+                held.insert(Position({0, i}));
+        }
+        std::set<UT_NodePosition> walked;
+        const auto& events = listener.GetEvents();
+        for (auto event = events.begin(); event != events.end(); ++event) {
+            bool erased = false;
+            const UT_NodePosition end =
+                GR_DrawingAccess::GR_ChangeListener::WalkPosition(event->m_position, event + 1, events.end(), &erased);
+            if (event->m_type == Event::NodeCreated && !erased && end.GetIndexes().size() == 2)
+                walked.insert(end);
+        }
+        std::set<UT_NodePosition> reported;
+        listener.GetAllNewLayerPosition(reported);
+        std::erase_if(reported, [](const UT_NodePosition& position) { return position.GetIndexes().size() != 2; });
+        EXPECT_EQ(reported, held);
+        EXPECT_EQ(reported, walked);
+    }
 }
 
 TEST(LayerListenerTest, KeepsTheLastEventAboutItsLayer)

@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
-#include <string>
+#include <utility>
 #include <vector>
 
 using namespace DrawingTestSupport;
@@ -86,63 +87,40 @@ TEST_F(VectorStrokeTest, CutFlagsOfTheTwoEndsAreKeptApart)
     }
 }
 
-// A watch of a range of serials hears of the deletions of exactly those strokes, whether its range lies in a block of
-// serials, spreads over many or is empty, and after it changes its range; a watch of every serial hears of all. The
-// strokes are deleted in creation order, as an edit deletes them, and each watch hears them in that order.
-TEST_F(VectorStrokeTest, DeletionWatchesHearOfTheSerialsTheyWatch)
+// Notes the serials of the deletions it is told of.
+class DeletionLog : public GR_StrokeDeletionWatch
 {
-    class Heard : public GR_StrokeDeletionWatch
-    {
-    public:
-        using GR_StrokeDeletionWatch::WatchSerials;
-        void StrokeDeleting(const GR_VectorStroke& stroke) override { m_serials.push_back(stroke.GetSerial()); }
-        std::vector<uint64_t> m_serials;
-    };
-    // Enough strokes for a range over far more blocks of serials than a range is listed in.
-    constexpr std::size_t strokeCount = 6000;
-    std::vector<std::unique_ptr<GR_VectorStroke>> strokes;
-    std::vector<uint64_t> serials;
-    const GR_StrokeData data = MakeStrokeData(MakePolylinePath({{0, 20}, {10, 20}}));
-    for (std::size_t i = 0; i < strokeCount; ++i) {
-        strokes.push_back(std::make_unique<GR_VectorStroke>(data, m_layer));
-        serials.push_back(strokes.back()->GetSerial());
-    }
-    struct Case
-    {
-        const char* what;
-        std::size_t first; // watched from serials[first] to serials[last]; first > last watches none
-        std::size_t last;
-    };
-    const Case cases[] = {
-        {"one stroke", 17, 17},        {"a few", 60, 75}, {"across many blocks", 100, 5900},
-        {"the last ones", 5990, 5999}, {"none", 1, 0},    {"every serial", 0, strokeCount - 1},
-    };
-    std::vector<std::unique_ptr<Heard>> watches;
-    for (const Case& each : cases) {
-        watches.push_back(std::make_unique<Heard>());
-        if (std::string(each.what) != "every serial")
-            watches.back()->WatchSerials(serials[each.first], serials[each.last]);
-    }
-    // A watch that narrows its range hears only of the second.
-    Heard moved;
-    moved.WatchSerials(serials[0], serials[strokeCount - 1]);
-    moved.WatchSerials(serials[3000], serials[3002]);
-    {
-        // A watch gone before the deletions is told nothing, and nothing is told to where it was.
-        Heard gone;
-        gone.WatchSerials(serials[10], serials[20]);
-    }
-    strokes.clear();
-    for (std::size_t k = 0; k < std::size(cases); ++k) {
-        const Case& each = cases[k];
-        const std::vector<uint64_t> expected =
-            each.first > each.last
-                ? std::vector<uint64_t>()
-                : std::vector<uint64_t>(serials.begin() + static_cast<std::ptrdiff_t>(each.first),
-                                        serials.begin() + static_cast<std::ptrdiff_t>(each.last) + 1);
-        EXPECT_EQ(watches[k]->m_serials, expected) << each.what;
-    }
-    EXPECT_EQ(moved.m_serials, std::vector<uint64_t>(serials.begin() + 3000, serials.begin() + 3003));
+public:
+    DeletionLog() = default;
+    explicit DeletionLog(std::vector<uint64_t> serials) : GR_StrokeDeletionWatch(std::move(serials)) {}
+    void StrokeDeleting(const GR_VectorStroke& stroke) override { m_told.push_back(stroke.GetSerial()); }
+
+    std::vector<uint64_t> m_told;
+};
+
+// A watch of some strokes hears of their deletions only, once each however often it names them; a watch of every
+// stroke hears of all; a watch gone hears of nothing, and neither do the watches of the same strokes that stay.
+TEST_F(VectorStrokeTest, DeletionWatchesHearOfTheStrokesTheyWatch)
+{
+    const uint64_t a = m_a->GetSerial();
+    const uint64_t b = m_b->GetSerial();
+    DeletionLog all;
+    DeletionLog ofA({a, a});
+    DeletionLog ofNone(std::vector<uint64_t>{});
+    auto gone = std::make_unique<DeletionLog>(std::vector<uint64_t>{a, b});
+    DeletionLog ofB({b});
+    gone.reset();
+    EXPECT_TRUE(GR_StrokeDeletionWatch::AnyWatching());
+
+    ASSERT_TRUE(m_layer->Erase(m_b));
+    ASSERT_TRUE(m_layer->Erase(m_a));
+    delete std::exchange(m_b, nullptr);
+    delete std::exchange(m_a, nullptr);
+
+    EXPECT_EQ(all.m_told, (std::vector<uint64_t>{b, a}));
+    EXPECT_EQ(ofA.m_told, (std::vector<uint64_t>{a}));
+    EXPECT_EQ(ofB.m_told, (std::vector<uint64_t>{b}));
+    EXPECT_TRUE(ofNone.m_told.empty());
 }
 
 } // namespace
