@@ -702,6 +702,7 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             version = std::move(kept->second);
         } else {
             version.m_version = ++s_runVersions;
+            version.m_ids.reserve(run.m_layers.size());
             for (const GR_Layer* layer : run.m_layers)
                 version.m_ids.push_back(layer->GetCanvasObjId());
         }
