@@ -140,7 +140,16 @@ bool DT_RepositionAllDrawingTool::IsSelectionEmpty() const
 GR_Box2d DT_RepositionAllDrawingTool::GetSelectionBoundingBox() const
 {
     const GR_VectorDrawingObj* drawing = CurrentVectorDrawing();
-    return drawing ? drawing->GetBox() : GR_Box2d();
+    if (!drawing)
+        return GR_Box2d();
+    // Text boxes move with their layers' transforms, which leave the drawing's stamp as it was; a drawing not yet
+    // changed has no stamp of its own.
+    const std::uint64_t stamp = drawing->GetModificationStamp().GetValue();
+    if (drawing->GetBottomTextNode() || stamp == 0)
+        return drawing->GetBox();
+    if (m_box.m_drawing != drawing || m_box.m_stamp != stamp)
+        m_box = KeptBox{drawing, stamp, drawing->GetBox()};
+    return m_box.m_box;
 }
 
 // Every stroke of the drawing, recorded once for each content of the drawing: a drag and the frames after a nudge

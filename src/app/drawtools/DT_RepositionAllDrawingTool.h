@@ -3,6 +3,7 @@
 #include "app/drawtools/DT_BaseSelectionTool.h"
 #include "app/selection/DT_RecordedOutline.h"
 
+#include <cstdint>
 #include <vector>
 
 class GR_VectorDrawingObj;
@@ -36,4 +37,13 @@ private:
     void TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform);
 
     DT_RecordedOutline m_outline;
+    // The box of the drawing as it stood at the stamp: every pass of every frame asks for it (the handles, the
+    // cursor), and a drawing of thousands of layers is not walked for it each time.
+    struct KeptBox
+    {
+        const GR_VectorDrawingObj* m_drawing = nullptr;
+        std::uint64_t m_stamp = 0;
+        GR_Box2d m_box;
+    };
+    mutable KeptBox m_box;
 };

@@ -486,6 +486,8 @@ DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
     store << static_cast<std::uint32_t>(serials.size());
     for (std::uint64_t serial : serials)
         store << static_cast<unsigned long long>(serial);
+    // Kept for the life of the undo step: a nudge of a drawing of thousands of layers keeps one for each layer.
+    file->ShrinkToFit();
     file->Reset();
     return file.release();
 }

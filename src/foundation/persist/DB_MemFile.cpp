@@ -60,6 +60,22 @@ void DB_MemFile::Write(void const* source, std::size_t count)
     m_length = static_cast<std::uint32_t>(needed);
 }
 
+void DB_MemFile::ShrinkToFit()
+{
+    if (m_capacity == m_length)
+        return;
+    if (m_length == 0) {
+        std::free(m_buffer);
+        m_buffer = nullptr;
+        m_capacity = 0;
+        return;
+    }
+    if (void* shrunk = std::realloc(m_buffer, m_length)) {
+        m_buffer = static_cast<unsigned char*>(shrunk);
+        m_capacity = m_length;
+    }
+}
+
 UT_String DB_MemFile::GetStreamName() const
 {
     return UT_String("<memory file>");

@@ -25,6 +25,9 @@ public:
     // Appends; the first write allocates at least 4096 bytes and each growth at least doubles the capacity. Throws
     // "Unable to write to mem file" and changes nothing when memory runs out or the stream would pass 4 GiB.
     void Write(void const* source, std::size_t count) override;
+    // Gives back the room past the length: a stream written once and then kept (an undo snapshot) holds what it
+    // holds, not the first block. Keeps the block as it is when the allocator cannot shrink it.
+    void ShrinkToFit();
     UT_String GetStreamName() const override;
     void Reset() override;
     std::uint64_t GetBytesLeft() const override;

@@ -1,5 +1,6 @@
 #include "graphics/canvas/VS_CanvasObjManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -76,52 +77,82 @@ bool VS_CanvasObjManager::ChangesSince(uint64_t& cursor, std::vector<VS_CanvasOb
     return true;
 }
 
+namespace {
+
+// The first of the scales not below `scale`.
+template <class Scales> auto FirstAtOrAbove(Scales& scales, float scale)
+{
+    return std::lower_bound(scales.begin(), scales.end(), scale,
+                            [](auto const& entry, float wanted) { return entry.m_scale < wanted; });
+}
+
+} // namespace
+
 bool VS_CanvasObjManager::AddCanvasObj(VS_CanvasObjId id, SmPtr<VS_Shader> const& shader, float scale)
 {
-    Key const key{id, scale};
-    auto const [entry, added] = m_entries.emplace(key, Entry{shader, 0, 0});
-    if (!added)
+    Scales& scales = m_entries[id];
+    auto const at = FirstAtOrAbove(scales, scale);
+    if (at != scales.end() && at->m_scale == scale)
         return false;
+    Entry& entry = scales.insert(at, Scaled{scale, Entry{shader, 0, 0}})->m_entry;
+    ++m_size;
     LogChange(id);
-    Touch(entry->second, scale);
-    EvictOverBudget(key);
+    Touch(entry, scale);
+    EvictOverBudget(id, scale);
     return true;
 }
 
 SmPtr<VS_Shader> VS_CanvasObjManager::GetCanvasObj(VS_CanvasObjId id, float scale, float tolerance)
 {
-    auto const lo = m_entries.lower_bound(Key{id, scale / tolerance});
-    // The entries up to the highest key within tolerance follow the lowest: the tree is searched once.
-    Key const highest{id, scale * tolerance};
-    Key const wanted{id, scale};
+    auto const found = m_entries.find(id);
+    if (found == m_entries.end())
+        return SmPtr<VS_Shader>();
+    Scales& scales = found->second;
+    auto const lo = FirstAtOrAbove(scales, scale / tolerance);
+    float const highest = scale * tolerance;
     auto best = lo;
-    for (auto entry = lo; entry != m_entries.end() && !(highest < entry->first); ++entry) {
-        if (entry->first == wanted) {
-            Touch(entry->second, scale);
-            return entry->second.m_shader;
+    for (auto entry = lo; entry != scales.end() && !(highest < entry->m_scale); ++entry) {
+        if (entry->m_scale == scale) {
+            Touch(entry->m_entry, scale);
+            return entry->m_entry.m_shader;
         }
-        if (entry->first.m_id == id && std::fabs(entry->first.m_scale - scale) < std::fabs(best->first.m_scale - scale))
+        if (std::fabs(entry->m_scale - scale) < std::fabs(best->m_scale - scale))
             best = entry;
     }
-    if (best == m_entries.end() || best->first.m_id != id || best->first.m_scale > scale * tolerance)
+    if (best == scales.end() || best->m_scale > highest)
         return SmPtr<VS_Shader>();
-    Touch(best->second, best->first.m_scale);
-    return best->second.m_shader;
+    Touch(best->m_entry, best->m_scale);
+    return best->m_entry.m_shader;
 }
 
-VS_CanvasObjManager::iterator VS_CanvasObjManager::RemoveCanvasObj(iterator entry)
+void VS_CanvasObjManager::RemoveEntry(std::unordered_map<VS_CanvasObjId, Scales>::iterator scales, std::size_t index)
 {
-    if (DependsOnScale(entry->first.m_scale))
-        m_scaledMemory -= entry->second.m_memory;
-    LogChange(entry->first.m_id);
-    return m_entries.erase(entry);
+    Scaled const& scaled = scales->second[index];
+    if (DependsOnScale(scaled.m_scale))
+        m_scaledMemory -= scaled.m_entry.m_memory;
+    LogChange(scales->first);
+    --m_size;
+    // The entry leaves the cache before its drawable is deleted, which may reach the cache again.
+    SmPtr<VS_Shader> const shader = scaled.m_entry.m_shader;
+    scales->second.erase(scales->second.begin() + static_cast<std::ptrdiff_t>(index));
+    if (scales->second.empty())
+        m_entries.erase(scales);
 }
 
 void VS_CanvasObjManager::RemoveCanvasObj(VS_CanvasObjId id)
 {
-    auto entry = m_entries.lower_bound(Key{id, 0.0f});
-    while (entry != m_entries.end() && entry->first.m_id == id)
-        entry = RemoveCanvasObj(entry);
+    auto scales = m_entries.find(id);
+    if (scales == m_entries.end())
+        return;
+    Scales removed;
+    removed.swap(scales->second);
+    m_entries.erase(scales);
+    for (Scaled const& scaled : removed) {
+        if (DependsOnScale(scaled.m_scale))
+            m_scaledMemory -= scaled.m_entry.m_memory;
+        LogChange(id);
+        --m_size;
+    }
 }
 
 void VS_CanvasObjManager::DestroyAllCanvasObj(VS_CanvasObjId id)
@@ -132,32 +163,42 @@ void VS_CanvasObjManager::DestroyAllCanvasObj(VS_CanvasObjId id)
 void VS_CanvasObjManager::SetScaledMemoryBudget(int64_t budget)
 {
     m_scaledMemoryBudget = budget;
-    EvictOverBudget(Key{0, std::numeric_limits<float>::quiet_NaN()});
+    EvictOverBudget(0, std::numeric_limits<float>::quiet_NaN());
 }
 
-void VS_CanvasObjManager::EvictOverBudget(Key const& keep)
+void VS_CanvasObjManager::EvictOverBudget(VS_CanvasObjId keepId, float keepScale)
 {
     while (m_scaledMemory > m_scaledMemoryBudget) {
-        auto oldest = m_entries.end();
-        for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
-            if (!DependsOnScale(entry->first.m_scale) || entry->first == keep)
-                continue;
-            if (oldest == m_entries.end() || entry->second.m_lastUse < oldest->second.m_lastUse)
-                oldest = entry;
+        auto oldestScales = m_entries.end();
+        std::size_t oldestIndex = 0;
+        Entry const* oldest = nullptr;
+        for (auto scales = m_entries.begin(); scales != m_entries.end(); ++scales) {
+            for (std::size_t index = 0; index < scales->second.size(); ++index) {
+                Scaled const& scaled = scales->second[index];
+                if (!DependsOnScale(scaled.m_scale) || (scales->first == keepId && scaled.m_scale == keepScale))
+                    continue;
+                if (!oldest || scaled.m_entry.m_lastUse < oldest->m_lastUse) {
+                    oldest = &scaled.m_entry;
+                    oldestScales = scales;
+                    oldestIndex = index;
+                }
+            }
         }
         // What was just added stays even when it alone is over the budget: its producer is about to draw it.
-        if (oldest == m_entries.end())
+        if (!oldest)
             return;
-        RemoveCanvasObj(oldest);
+        RemoveEntry(oldestScales, oldestIndex);
     }
 }
 
 template <class Action> void VS_CanvasObjManager::ForEachOfId(VS_CanvasObjId id, Action action)
 {
-    for (auto entry = m_entries.lower_bound(Key{id, 0.0f}); entry != m_entries.end() && entry->first.m_id == id;
-         ++entry) {
-        if (entry->second.m_shader.IsValid())
-            action(*entry->second.m_shader);
+    auto const scales = m_entries.find(id);
+    if (scales == m_entries.end())
+        return;
+    for (Scaled& scaled : scales->second) {
+        if (scaled.m_entry.m_shader.IsValid())
+            action(*scaled.m_entry.m_shader);
     }
 }
 
@@ -175,9 +216,11 @@ void VS_CanvasObjManager::MarkAllCanvasObjColorsDirty(VS_CanvasObjId const& id)
 
 template <class Action> void VS_CanvasObjManager::ForEachShader(Action action)
 {
-    for (auto& [key, entry] : m_entries) {
-        if (entry.m_shader.IsValid())
-            action(*entry.m_shader);
+    for (auto& [id, scales] : m_entries) {
+        for (Scaled& scaled : scales) {
+            if (scaled.m_entry.m_shader.IsValid())
+                action(*scaled.m_entry.m_shader);
+        }
     }
 }
 

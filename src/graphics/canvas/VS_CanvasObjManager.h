@@ -5,7 +5,7 @@
 #include "graphics/canvas/VS_Shader.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 class VS_Canvas;
@@ -19,19 +19,6 @@ class VS_Canvas;
 class VS_CanvasObjManager
 {
 public:
-    struct Key
-    {
-        VS_CanvasObjId m_id = 0;
-        float m_scale = 0.0f;
-
-        bool operator==(Key const& other) const = default;
-        // By id, then by scale.
-        bool operator<(Key const& other) const
-        {
-            return m_id != other.m_id ? m_id < other.m_id : m_scale < other.m_scale;
-        }
-    };
-
     struct Entry
     {
         SmPtr<VS_Shader> m_shader;
@@ -40,9 +27,6 @@ public:
         // The drawable's UsedMemory when it was last added or found.
         int64_t m_memory = 0;
     };
-
-    using Entries = std::map<Key, Entry>;
-    using iterator = Entries::iterator;
 
     // The bytes (as the drawables count them in UsedMemory) that entries built for a scale may hold together.
     static constexpr int64_t s_scaledMemoryBudget = int64_t{64} << 20;
@@ -66,12 +50,6 @@ public:
     // Drops every entry of the id, whatever its scale; a drawable is deleted once nothing else refers to it.
     void RemoveCanvasObj(VS_CanvasObjId id);
     void DestroyAllCanvasObj(VS_CanvasObjId id);
-    // Drops one entry; returns the next.
-    iterator RemoveCanvasObj(iterator entry);
-    // A new reference to the entry's drawable.
-    SmPtr<VS_Shader> AccessCanvasObj(iterator entry) const { return entry->second.m_shader; }
-    iterator Begin() { return m_entries.begin(); }
-    iterator End() { return m_entries.end(); }
 
     // SetDirty(true) or SetColorDirty(true) on every drawable of the id, or on every drawable.
     void MarkAllCanvasObjAsDirty(VS_CanvasObjId const& id);
@@ -83,7 +61,7 @@ public:
     void LoadAllTextures(VS_Canvas* canvas);
 
     // How many entries the cache holds, over all ids and scales.
-    std::size_t GetSize() const { return m_entries.size(); }
+    std::size_t GetSize() const { return m_size; }
     // The bytes the entries built for a scale hold, as last measured.
     int64_t GetScaledMemory() const { return m_scaledMemory; }
     // Evicts down to this budget instead of s_scaledMemoryBudget (tests use small budgets).
@@ -98,15 +76,28 @@ public:
     void NoteChanged(VS_CanvasObjId id) { LogChange(id); }
 
 private:
+    struct Scaled
+    {
+        float m_scale = 0.0f;
+        Entry m_entry;
+    };
+    // The entries of one id, by scale. A drawing of thousands of layers looks one up for each layer it draws or
+    // changes: the ids are hashed, and each holds its few scales side by side.
+    using Scales = std::vector<Scaled>;
+
     // Id 0 stands for every entry.
     void LogChange(VS_CanvasObjId id);
     void Touch(Entry& entry, float scale);
     void Remeasure(Entry& entry, float scale);
-    void EvictOverBudget(Key const& keep);
+    // Evicts the least recently used entries built for a scale, never the one of the id at that scale.
+    void EvictOverBudget(VS_CanvasObjId keepId, float keepScale);
+    // Drops the id's entry at `index`; the id goes once it holds none.
+    void RemoveEntry(std::unordered_map<VS_CanvasObjId, Scales>::iterator scales, std::size_t index);
     template <class Action> void ForEachOfId(VS_CanvasObjId id, Action action);
     template <class Action> void ForEachShader(Action action);
 
-    Entries m_entries;
+    std::unordered_map<VS_CanvasObjId, Scales> m_entries;
+    std::size_t m_size = 0;
     VS_CanvasObjId m_lastId = 0;
     uint64_t m_useClock = 0;
     int64_t m_scaledMemory = 0;

@@ -676,8 +676,23 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
     if (logged)
         before.swap(runs.m_versions);
     runs.m_versions.clear();
-    runs.m_runs.clear();
-    LayerRun run;
+    runs.m_versions.reserve(before.size());
+    // The last walk's lists of layers hold the room this walk's runs take: a frame allocates no list anew.
+    std::vector<LayerRun> spare;
+    spare.swap(runs.m_runs);
+    runs.m_runs.reserve(spare.size());
+    std::size_t reused = 0;
+    const auto nextRun = [&] {
+        LayerRun next;
+        if (reused < spare.size()) {
+            next.m_layers = std::move(spare[reused++].m_layers);
+            next.m_layers.clear();
+        } else {
+            next.m_layers.reserve(kMaxRunLength);
+        }
+        return next;
+    };
+    LayerRun run = nextRun();
     const auto close = [&] {
         if (run.m_layers.empty())
             return;
@@ -687,11 +702,12 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             version = std::move(kept->second);
         } else {
             version.m_version = ++s_runVersions;
+            version.m_ids.reserve(run.m_layers.size());
             for (const GR_Layer* layer : run.m_layers)
                 version.m_ids.push_back(layer->GetCanvasObjId());
         }
         runs.m_runs.push_back(std::move(run));
-        run = LayerRun();
+        run = nextRun();
     };
     for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
         const GR_Layer* layer = node->GetLayer();

@@ -21,6 +21,7 @@
 #include "graphics/support/DrawingRecords.h"
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/text/GR_TextLayer.h"
+#include "graphics/vector/GR_Box2d.h"
 
 #include <QTest>
 
@@ -432,6 +433,11 @@ TEST_F(DT_RepositionAllDrawingToolTest, TheOutlineFollowsEveryChangeOfTheDrawing
         const std::vector<VS_RGBA> shown = outline(true);
         EXPECT_EQ(shown, outline(false)) << step.what;
         EXPECT_GT(orangePixels(shown), 0) << step.what;
+        // The handles' box, kept between changes, is the drawing's box as it stands.
+        const GR_Box2d box = Tool().GetSelectionBoundingBox();
+        const GR_Box2d drawn = CurrentVectorDrawing()->GetBox();
+        EXPECT_EQ(box.GetMin(), drawn.GetMin()) << step.what;
+        EXPECT_EQ(box.GetMax(), drawn.GetMax()) << step.what;
         if (std::string(step.what) == "drawn again unchanged")
             EXPECT_EQ(shown, last);
         else if (!last.empty())

@@ -55,6 +55,26 @@ TEST(MemFile, CapacityGrowsByAtLeastDoubling)
     }
 }
 
+TEST(MemFile, ShrunkToFitKeepsItsBytesAndGrowsAgainFromThem)
+{
+    for (std::size_t const length : {std::size_t{0}, std::size_t{1}, std::size_t{300}, std::size_t{4096}}) {
+        DB_MemFile stream;
+        for (std::size_t i = 0; i < length; ++i)
+            WriteBytes(stream, 1, static_cast<std::uint8_t>(i * 7));
+        stream.ShrinkToFit();
+        EXPECT_EQ(stream.GetCapacity(), length);
+        EXPECT_EQ(stream.GetLength(), length);
+        std::uint8_t const tail = 99;
+        stream.Write(&tail, 1);
+        EXPECT_EQ(stream.GetLength(), length + 1);
+        std::vector<std::uint8_t> read(length + 1);
+        stream.Read(read.data(), read.size());
+        for (std::size_t i = 0; i < length; ++i)
+            ASSERT_EQ(read[i], static_cast<std::uint8_t>(i * 7)) << length << " at " << i;
+        EXPECT_EQ(read[length], tail);
+    }
+}
+
 TEST(MemFile, WritingAppendsWhileReadingGoesOn)
 {
     DB_MemFile stream;
