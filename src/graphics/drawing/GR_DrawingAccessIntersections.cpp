@@ -246,23 +246,23 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             // other layers are passed over before the sort: in a crowded cell most strokes lie in other layers.
             candidates.clear();
             m_grid->RangeQuery(path, candidates);
+            // Strokes sharing a path share its box, so a stroke whose box misses this path's stands for its whole
+            // group: it is left out here with no group to mark, as the walk below would pass over its members. Left
+            // out before the sort: most strokes of the path's cells miss its box.
+            const GR_Box2d box = stroke->GetControlBox();
             // Sorted by serials taken once, not through a comparison that reaches into both strokes; a stroke met in
             // several cells has one serial, so equal pairs are the same stroke.
             bySerial.clear();
             for (GR_VectorStroke* candidate : candidates) {
-                if (searchesLayer(candidate->GetDestinationLayer()))
+                if (searchesLayer(candidate->GetDestinationLayer()) && &candidate->GetPath() != &path &&
+                    box.IsIntersecting(candidate->GetControlBox()))
                     bySerial.emplace_back(candidate->GetSerial(), candidate);
             }
             std::sort(bySerial.begin(), bySerial.end());
             bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
-            // Strokes sharing a path share its box, so a stroke whose box misses this path's stands for its whole
-            // group: it is left out here with no group to mark, as the walk below would pass over its members.
-            const GR_Box2d box = stroke->GetControlBox();
             candidates.clear();
-            for (const auto& [serial, candidate] : bySerial) {
-                if (&candidate->GetPath() != &path && box.IsIntersecting(candidate->GetControlBox()))
-                    candidates.push_back(candidate);
-            }
+            for (const auto& [serial, candidate] : bySerial)
+                candidates.push_back(candidate);
             for (GR_VectorStroke* candidate : candidates)
                 candidate->ClearFlag(GR_VectorStroke::VisitedMark);
             for (GR_VectorStroke* other : candidates) {

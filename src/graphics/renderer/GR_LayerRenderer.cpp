@@ -488,8 +488,10 @@ void GR_LayerRenderer::Init(CGraphicOps& ops)
 namespace {
 
 // A run ends after a layer whose mark has these bits all set, or at kMaxRunLength layers: a layer put in or taken out
-// changes only the run it lies in, and the runs around it stay what the canvas noted.
-constexpr uint64_t kRunEndBits = 31;
+// changes only the run it lies in, and the runs around it stay what the canvas noted. About one layer in eight ends a
+// run: an edit of hundreds of layers around a place (a paint fill cuts every stroke bounding it) plays again every
+// layer of each run it touches, a few hundred unchanged ones with runs of eight where runs of 32 played thousands.
+constexpr uint64_t kRunEndBits = 7;
 constexpr std::size_t kMaxRunLength = 128;
 // How many drawings' runs a renderer keeps.
 constexpr std::size_t kKeptRunDrawings = 4;
