@@ -101,20 +101,6 @@ GR_Layer* RepositionAllMovedLayer(GR_DrawingAccess& access, const std::vector<GR
     return layer;
 }
 
-// The node moved to just above its sibling `over`.
-void RepositionAllStepOver(GR_DrawingAccess& access, const UT_Node& node, const UT_Node& over)
-{
-    const UT_NodePosition overPosition(&over);
-    const std::vector<uint32_t>& indexes = overPosition.GetIndexes();
-    if (indexes.empty())
-        return;
-    UT_NodePosition above;
-    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
-        above.Append(indexes[i]);
-    above.Append(indexes.back() + 1);
-    access.MoveNode(above, UT_NodePosition(&node));
-}
-
 } // namespace
 
 DT_RepositionAllDrawingTool::DT_RepositionAllDrawingTool(DT_ToolContext& context) : DT_BaseSelectionTool(context) {}
@@ -251,18 +237,10 @@ bool DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, 
     // Layer by layer, each source gone as soon as its copy stands: the copies come out in the sources' order.
     for (GR_LayerNode* node : nodes) {
         GR_Layer* layer = node->GetLayer();
-        GR_Layer* copy = nullptr;
         if (layer && layer->GetStrokeCount() > 0)
-            copy =
-                RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform, exact);
-        if (!erase)
-            continue;
-        // The source first steps over its copy: the drawing's undo journal finds the step as the source's latest
-        // change at once, where the erase of a layer no event of the edit has named yet looks back through every
-        // event of the edit, thousands in a drawing of a layer for each brush stroke.
-        if (copy)
-            RepositionAllStepOver(access, *node, *copy->GetLayerNode());
-        access.EraseNodeAt(UT_NodePosition(node));
+            RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform, exact);
+        if (erase)
+            access.EraseNodeAt(UT_NodePosition(node));
     }
     return exact;
 }

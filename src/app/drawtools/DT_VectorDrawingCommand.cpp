@@ -320,10 +320,9 @@ void DT_VectorDrawingCommand::PassClaims(const UT_Node& from, const UT_Node& to)
 
 void DT_VectorDrawingCommand::DropClaims()
 {
-    m_claims.clear();
+    // The entries' node names stay behind unread: every use of them asks whether the claims are known first.
+    m_claims = {};
     m_claimsKnown = false;
-    for (Info& entry : m_journal)
-        entry.m_node = nullptr;
 }
 
 void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
