@@ -161,6 +161,54 @@ DT_VectorDrawingCommand::DT_VectorDrawingCommand(DB_MemFile* toolSelection, cons
 
 DT_VectorDrawingCommand::~DT_VectorDrawingCommand() = default;
 
+// --- Recorded level selections ------------------------------------------------------------------------------------
+
+namespace {
+
+const std::shared_ptr<const AS_LevelsSelection>& NoLevels()
+{
+    static const auto none = std::make_shared<const AS_LevelsSelection>();
+    return none;
+}
+
+} // namespace
+
+DT_RecordedLevels::DT_RecordedLevels() : m_levels(NoLevels()) {}
+
+DT_RecordedLevels& DT_RecordedLevels::operator=(const AS_LevelsSelection& levels)
+{
+    m_levels = std::make_shared<const AS_LevelsSelection>(levels);
+    return *this;
+}
+
+DT_RecordedLevels& DT_RecordedLevels::operator=(AS_LevelsSelection&& levels)
+{
+    m_levels = std::make_shared<const AS_LevelsSelection>(std::move(levels));
+    return *this;
+}
+
+void DT_RecordedLevels::Record(const AS_LevelsSelection& levels, const DT_RecordedLevels& recent)
+{
+    // The comparison of selections leaves the cursor out; the record keeps it.
+    if (recent.Get() == levels && recent.Get().GetCursor() == levels.GetCursor())
+        m_levels = recent.m_levels;
+    else
+        *this = levels;
+}
+
+CPersistentStore& operator<<(CPersistentStore& store, const DT_RecordedLevels& recorded)
+{
+    return store << recorded.Get();
+}
+
+CPersistentStore& operator>>(CPersistentStore& store, DT_RecordedLevels& recorded)
+{
+    AS_LevelsSelection levels;
+    store >> levels;
+    recorded = std::move(levels);
+    return store;
+}
+
 // --- Recording ---------------------------------------------------------------------------------------------------
 
 void DT_VectorDrawingCommand::AddEvent(const GR_VectorDrawingObj& drawing, const UT_Node& node, const Event& event)
@@ -352,7 +400,8 @@ void DT_VectorDrawingCommand::Append(const AS_DrawingKey& key, const Event& even
     entry.m_position = event.m_position;
     entry.m_secondPosition = event.m_secondPosition;
     entry.m_snapshot = std::move(snapshot);
-    entry.m_levels = AS_GlobalCellIteratorObservable.GetAbsoluteSelection();
+    m_lastLevels.Record(AS_GlobalCellIteratorObservable.GetAbsoluteSelection(), m_lastLevels);
+    entry.m_levels = m_lastLevels;
     entry.m_cell = AS_GlobalCellIteratorObservable.GetCurrentPos();
     m_journal.push_back(std::move(entry));
 }
@@ -360,14 +409,16 @@ void DT_VectorDrawingCommand::Append(const AS_DrawingKey& key, const Event& even
 void DT_VectorDrawingCommand::AppendWithSnapshot(const AS_DrawingKey& key, const Event& event, const UT_Node& node)
 {
     Append(key, event, StoreNode(node));
-    auto colors = std::make_shared<std::vector<UT_SharedPtr<GR_Color>>>();
+    std::vector<UT_SharedPtr<GR_Color>> colors;
     GR_ForEachLayer(node, [&colors](const GR_Layer& layer) {
         for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
-            colors->push_back(stroke->GetColor(GR_VectorStroke::Side0));
-            colors->push_back(stroke->GetColor(GR_VectorStroke::Side1));
+            colors.push_back(stroke->GetColor(GR_VectorStroke::Side0));
+            colors.push_back(stroke->GetColor(GR_VectorStroke::Side1));
         }
     });
-    m_journal.back().m_colors = std::move(colors);
+    // A node without strokes (a layer emptied before it goes) has no references to give back.
+    if (!colors.empty())
+        m_journal.back().m_colors = std::make_shared<const std::vector<UT_SharedPtr<GR_Color>>>(std::move(colors));
 }
 
 void DT_VectorDrawingCommand::AppendLayerChange(const AS_DrawingKey& key, const Event& event,

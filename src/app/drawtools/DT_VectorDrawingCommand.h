@@ -26,6 +26,31 @@ class GR_VectorDrawingObj;
 class GR_VectorStroke;
 class UT_Node;
 
+// The level selection a journal entry was recorded with. The entries recorded with one selection, cursor included,
+// share a single copy of it: an edit of thousands of layers records it for each of their changes.
+class DT_RecordedLevels
+{
+public:
+    DT_RecordedLevels();
+    DT_RecordedLevels& operator=(const AS_LevelsSelection& levels);
+    DT_RecordedLevels& operator=(AS_LevelsSelection&& levels);
+    // The selection, shared with the recent one when it is the same.
+    void Record(const AS_LevelsSelection& levels, const DT_RecordedLevels& recent);
+
+    const AS_LevelsSelection& Get() const { return *m_levels; }
+    operator const AS_LevelsSelection&() const { return *m_levels; }
+
+    friend bool operator==(const DT_RecordedLevels& recorded, const AS_LevelsSelection& levels)
+    {
+        return recorded.Get() == levels;
+    }
+    friend CPersistentStore& operator<<(CPersistentStore& store, const DT_RecordedLevels& recorded);
+    friend CPersistentStore& operator>>(CPersistentStore& store, DT_RecordedLevels& recorded);
+
+private:
+    std::shared_ptr<const AS_LevelsSelection> m_levels;
+};
+
 // One tool edit of vector drawings as an undoable command. It does not keep the drawings: it keeps a journal of the
 // changes made to nodes of their layer trees, with a snapshot of a node wherever its earlier state is needed. A
 // change of the strokes of a layer keeps only the strokes the edit removed, added or recoloured: the layer is watched
@@ -59,7 +84,7 @@ public:
         std::shared_ptr<const std::vector<UT_SharedPtr<GR_Color>>> m_colors;
         // Of a strokes-changed entry; null until the command is sealed.
         std::shared_ptr<DT_StrokeDelta> m_delta;
-        AS_LevelsSelection m_levels;
+        DT_RecordedLevels m_levels;
         CSelection m_cell;
         // The node the entry speaks of while the command records: a name for it, never followed. Kept in memory
         // only.
@@ -164,6 +189,8 @@ private:
     std::unique_ptr<DB_MemFile> m_toolSelection;
     GUT_CommandContext m_context;
     Journal m_journal;
+    // The level selection of the last entry appended, which the next entries share while it stays the same.
+    DT_RecordedLevels m_lastLevels;
     // The last drawing journaled and its key, so that one edit looks its drawing up once.
     const GR_VectorDrawingObj* m_lastDrawing = nullptr;
     AS_DrawingKey m_lastKey;
