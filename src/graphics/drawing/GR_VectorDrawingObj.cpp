@@ -390,9 +390,46 @@ const GR_VectorDrawingObj::PathCopies::Slot* GR_VectorDrawingObj::PathCopies::Fi
     }
 }
 
-GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddMoving(GR_BezierPath2d&& path)
+namespace {
+
+// Entries passed from the source's entry before the copy's place is looked up from the root instead. A grid step
+// moves a path past few others of as many points: those are ordered by their first point.
+constexpr int kNearSteps = 8;
+
+} // namespace
+
+bool GR_VectorDrawingObj::FindLowerBoundNear(const GR_BezierPath2d& path, PathStore::iterator near,
+                                             PathStore::iterator& bound) const
 {
-    auto entry = m_pathStore.lower_bound(path);
+    const auto less = m_pathStore.key_comp();
+    if (less(near->first, path)) {
+        // Every entry passed lies before the path.
+        auto entry = std::next(near);
+        for (int steps = 0; steps < kNearSteps; ++steps, ++entry) {
+            if (entry == m_pathStore.end() || !less(entry->first, path)) {
+                bound = entry;
+                return true;
+            }
+        }
+        return false;
+    }
+    // The entry does not lie before the path; the bound is the first such entry after all that do.
+    for (int steps = 0; steps < kNearSteps; ++steps) {
+        if (near == m_pathStore.begin() || less(std::prev(near)->first, path)) {
+            bound = near;
+            return true;
+        }
+        --near;
+    }
+    return false;
+}
+
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::FindOrAddMoving(GR_BezierPath2d&& path,
+                                                                              const PathStore::iterator* near)
+{
+    PathStore::iterator entry;
+    if (!near || !FindLowerBoundNear(path, *near, entry))
+        entry = m_pathStore.lower_bound(path);
     if (entry == m_pathStore.end() || m_pathStore.key_comp()(path, entry->first))
         entry = m_pathStore.emplace_hint(entry, std::move(path), GR_StrokeSet());
     return entry;
@@ -409,7 +446,8 @@ void GR_VectorDrawingObj::Join(GR_VectorStroke* stroke, PathStore::iterator entr
 
 void GR_VectorDrawingObj::InsertMoved(GR_VectorStroke* stroke, const GR_VectorStroke& source, MovedPaths& moved)
 {
-    Join(stroke, moved.EntryFor(source.GetPath()));
+    const PathStore::iterator* near = source.m_pathOwner == this ? &source.m_pathEntry : nullptr;
+    Join(stroke, moved.EntryFor(source.GetPath(), near));
 }
 
 namespace {
@@ -526,13 +564,14 @@ void GR_VectorDrawingObj::MovedPaths::Add(const GR_BezierPath2d* source, PathSto
     m_slots[slot] = Slot{source, entry};
 }
 
-GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::MovedPaths::EntryFor(const GR_BezierPath2d& source)
+GR_VectorDrawingObj::PathStore::iterator GR_VectorDrawingObj::MovedPaths::EntryFor(const GR_BezierPath2d& source,
+                                                                                   const PathStore::iterator* near)
 {
     for (std::size_t slot = SlotOf(&source); m_slots[slot].source; slot = (slot + 1) & (m_slots.size() - 1)) {
         if (m_slots[slot].source == &source)
             return m_slots[slot].entry;
     }
-    const auto entry = m_store.FindOrAddMoving(Moved(source));
+    const auto entry = m_store.FindOrAddMoving(Moved(source), near);
     Add(&source, entry);
     return entry;
 }

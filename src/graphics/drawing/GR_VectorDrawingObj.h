@@ -103,7 +103,8 @@ public:
             PathStore::iterator entry;
         };
         // The entry of the source path's moved copy, placed now when missing.
-        PathStore::iterator EntryFor(const GR_BezierPath2d& source);
+        // With `near`, the source's entry in the store, the copy's place is looked for from there first.
+        PathStore::iterator EntryFor(const GR_BezierPath2d& source, const PathStore::iterator* near = nullptr);
         GR_BezierPath2d Moved(const GR_BezierPath2d& source) const;
         void PlaceInStoreOrder(const GR_Layer& source);
         std::size_t SlotOf(const GR_BezierPath2d* source) const;
@@ -262,7 +263,9 @@ private:
     // The entry copying an entry of the copies' source store, added when missing.
     PathStore::iterator CopyEntry(PathStore::const_iterator sourceEntry, PathCopies& copies);
     // The entry of the path's shape, added with the path when missing.
-    PathStore::iterator FindOrAddMoving(GR_BezierPath2d&& path);
+    PathStore::iterator FindOrAddMoving(GR_BezierPath2d&& path, const PathStore::iterator* near);
+    // The store's lower bound of the path, looked for within a few steps of the entry; false when it lies farther.
+    bool FindLowerBoundNear(const GR_BezierPath2d& path, PathStore::iterator near, PathStore::iterator& bound) const;
     // Points the stroke at the entry and adds it to the entry's group, leaving the entry it held.
     void Join(GR_VectorStroke* stroke, PathStore::iterator entry);
     // Removes the stroke from the entry it holds in this store; drops the entry when it empties.
