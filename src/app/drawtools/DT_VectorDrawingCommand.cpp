@@ -37,6 +37,8 @@ using Event = DT_VectorDrawingCommand::Event;
 
 const AS_DrawingKey kNoDrawing{AS_DopeSheetId(-1), AS_CommonLevelId(), -1};
 
+constexpr std::uint32_t kSnapshotFirstBlock = 256;
+
 AS_DopeSheetId CurrentSceneId()
 {
     CAnimationSetObj* project = CAnimationSetObj::s_pAS;
@@ -529,6 +531,9 @@ AS_DrawingKey DT_VectorDrawingCommand::GetDrawingId(const GR_VectorDrawingObj& d
 DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
 {
     auto file = std::make_unique<DB_MemFile>();
+    // Most snapshots are one layer of a few strokes: a small first block, which the allocator hands out without
+    // first sorting its freed blocks, as it does for one of the stream's usual 4096 bytes.
+    file->Reserve(kSnapshotFirstBlock);
     CPersistentStore store(*file, true);
     GR_VectorDrawingRecord::StoreNode(node, store);
     // The node record keeps no serials; the strokes' serials follow it.
@@ -775,6 +780,9 @@ DB_MemFile* DT_VectorDrawingCommand::StoreCurrentToolSelection(DT_DrawingToolMan
     if (!manager.GetDrawingTool() || !manager.IsCurrentToolManager())
         return nullptr;
     auto file = std::make_unique<DB_MemFile>();
+    // Most snapshots are one layer of a few strokes: a small first block, which the allocator hands out without
+    // first sorting its freed blocks, as it does for one of the stream's usual 4096 bytes.
+    file->Reserve(kSnapshotFirstBlock);
     CPersistentStore store(*file, true);
     manager.StoreSelection(store);
     file->Reset();

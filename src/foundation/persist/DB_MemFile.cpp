@@ -60,6 +60,17 @@ void DB_MemFile::Write(void const* source, std::size_t count)
     m_length = static_cast<std::uint32_t>(needed);
 }
 
+void DB_MemFile::Reserve(std::uint32_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    void* grown = std::realloc(m_buffer, capacity);
+    if (!grown)
+        throw DB_Exception("Unable to write to mem file");
+    m_buffer = static_cast<unsigned char*>(grown);
+    m_capacity = capacity;
+}
+
 void DB_MemFile::ShrinkToFit()
 {
     if (m_capacity == m_length)

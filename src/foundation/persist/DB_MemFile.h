@@ -22,9 +22,13 @@ public:
 
     // Throws "End of file on mem file" and reads nothing when fewer than count bytes are left.
     void Read(void* destination, std::size_t count) override;
-    // Appends; the first write allocates at least 4096 bytes and each growth at least doubles the capacity. Throws
-    // "Unable to write to mem file" and changes nothing when memory runs out or the stream would pass 4 GiB.
+    // Appends; the first write allocates at least 4096 bytes (unless room was reserved) and each growth at least
+    // doubles the capacity. Throws "Unable to write to mem file" and changes nothing when memory runs out or the
+    // stream would pass 4 GiB.
     void Write(void const* source, std::size_t count) override;
+    // Room for at least `capacity` bytes: a small stream (an undo snapshot of one layer) starts from a small block
+    // rather than the first write's 4096 bytes. Throws as Write does when memory runs out.
+    void Reserve(std::uint32_t capacity);
     // Gives back the room past the length: a stream written once and then kept (an undo snapshot) holds what it
     // holds, not the first block. Keeps the block as it is when the allocator cannot shrink it.
     void ShrinkToFit();

@@ -75,6 +75,31 @@ TEST(MemFile, ShrunkToFitKeepsItsBytesAndGrowsAgainFromThem)
     }
 }
 
+TEST(MemFile, ReservedRoomIsTheFirstBlockAndGrowsByDoublingWithItsBytes)
+{
+    struct Case
+    {
+        std::uint32_t reserved;
+        std::size_t written;
+        std::uint32_t capacity;
+    };
+    for (Case const c : {Case{256, 200, 256}, Case{256, 300, 512}, Case{256, 600, 1024}, Case{0, 1, 4096}}) {
+        DB_MemFile stream;
+        stream.Reserve(c.reserved);
+        EXPECT_EQ(stream.GetCapacity(), c.reserved);
+        EXPECT_EQ(stream.GetLength(), 0u);
+        for (std::size_t i = 0; i < c.written; ++i)
+            WriteBytes(stream, 1, static_cast<std::uint8_t>(i * 3));
+        EXPECT_EQ(stream.GetCapacity(), c.capacity) << c.written;
+        std::vector<std::uint8_t> read(c.written);
+        stream.Read(read.data(), read.size());
+        for (std::size_t i = 0; i < c.written; ++i)
+            ASSERT_EQ(read[i], static_cast<std::uint8_t>(i * 3)) << c.written << " at " << i;
+        stream.Reserve(1); // never shrinks
+        EXPECT_EQ(stream.GetCapacity(), c.capacity);
+    }
+}
+
 TEST(MemFile, WritingAppendsWhileReadingGoesOn)
 {
     DB_MemFile stream;
