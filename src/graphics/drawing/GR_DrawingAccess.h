@@ -5,6 +5,7 @@
 #include "graphics/context/GR_Color.h"
 #include "graphics/context/GR_LineStyle.h"
 #include "graphics/drawing/GR_DrawingObjModif.h"
+#include "graphics/drawing/GR_GeometricHashTable.h"
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_StrokeAccess.h"
 #include "graphics/drawing/GR_StrokeJournal.h"
@@ -454,6 +455,8 @@ private:
     // --- Intersections and splitting ---
     void ExecuteOperations();
     void FindIntersections(CrossingSet& crossings, bool search);
+    // The strokes of every cell of the grid that the path passes through, a stroke once per record in those cells.
+    void CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes);
     // Empties the journal of a pass that searches nothing and indexes nothing, clearing the new mark of every stroke
     // of each journaled path as its turn would.
     void LeaveJournalUnsearched();
@@ -527,6 +530,9 @@ private:
         std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
         std::vector<GR_VectorStroke*> m_group;
         std::vector<GR_Layer*> m_searchLayers;
+        // The runs of a turn's path in the grid and the cells they name, each once.
+        std::vector<GR_GeometricHashTable::IndexStrokeSegment> m_runs;
+        std::vector<int32_t> m_cells;
     };
     CrossingWork m_crossingWork;
     // Work lists of applying a bracket, kept for their room likewise.

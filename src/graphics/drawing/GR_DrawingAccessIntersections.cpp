@@ -244,8 +244,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         if (gridSearch && !SearchedLayersHoldOnly(group)) {
             // The strokes of the searched layers met in the cells of the path, each once, in creation order. Those of
             // other layers are passed over before the sort: in a crowded cell most strokes lie in other layers.
-            candidates.clear();
-            m_grid->RangeQuery(path, candidates);
+            CollectGridStrokes(path, candidates);
             // Strokes sharing a path share its box, so a stroke whose box misses this path's stands for its whole
             // group: it is left out here with no group to mark, as the walk below would pass over its members. Left
             // out before the sort: most strokes of the path's cells miss its box.
@@ -308,6 +307,27 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             m_journal.erase(stroke);
             m_planarInserts.erase(stroke);
         }
+    }
+}
+
+void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes)
+{
+    // A path that comes back to a cell has a run there for each visit: the strokes of a cell are read once, as the
+    // caller keeps each stroke once whatever the number of its records.
+    std::vector<GR_GeometricHashTable::IndexStrokeSegment>& runs = m_crossingWork.m_runs;
+    std::vector<int32_t>& cells = m_crossingWork.m_cells;
+    runs.clear();
+    m_grid->RangeQuery(path, runs);
+    cells.clear();
+    for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs)
+        cells.push_back(run.m_cell);
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    strokes.clear();
+    for (const int32_t cell : cells) {
+        for (const GR_GeometricHashTable::IndexStrokeSegment* record = m_grid->GetCell(cell); record;
+             record = record->m_next)
+            strokes.push_back(record->m_stroke);
     }
 }
 
