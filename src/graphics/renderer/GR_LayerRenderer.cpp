@@ -602,6 +602,10 @@ struct GR_LayerRenderer::LayerRuns
     float m_tolerance = 0.0f;
     // Where in the cache's change log the last walk read up to.
     uint64_t m_cursor = 0;
+    // The places in the log, in order, of the changes that drawing a run made to its own layers' recordings (a
+    // recording built where the layer had none): the canvas noted the run as drawn with them, so that the next walk
+    // need not take them for changes.
+    std::vector<uint64_t> m_ownChanges;
     uint64_t m_lastUse = 0;
     std::vector<LayerRun> m_runs;
     // The version of each run by its members' marks.
@@ -615,19 +619,39 @@ bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& d
     if (!canvas || !canvas->NotesRecordings() || ops.GetPickingMode() != CGraphicOps::NoPicking ||
         (transform && !transform->IsIdentityColorTransform()))
         return false;
-    const LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
+    LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
+    const VS_CanvasObjManager& cache = *VS_CanvasObjManager::Instance();
     for (const LayerRun& run : runs.m_runs) {
         if (canvas->BeginRecordingGroup(run.m_key))
             continue;
-        for (const GR_Layer* layer : run.m_layers)
+        for (const GR_Layer* layer : run.m_layers) {
+            const uint64_t before = cache.LogEnd();
             Draw(ops, layer);
+            if (cache.LogEnd() != before)
+                NoteOwnChanges(runs, before, layer->GetCanvasObjId());
+        }
         canvas->EndRecordingGroup();
     }
     return true;
 }
 
-const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas,
-                                                            float scale, float tolerance)
+// The changes of the layer's own id logged from `from` on, made while the layer was drawn inside its run: the
+// recording it was drawn with now is the one the canvas noted. Another id's change (an entry evicted for the new
+// one) stays a change for the run of that id.
+void GR_LayerRenderer::NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id)
+{
+    uint64_t cursor = from;
+    m_loggedIds.clear();
+    if (!VS_CanvasObjManager::Instance()->ChangesSince(cursor, m_loggedIds))
+        return;
+    for (std::size_t i = 0; i < m_loggedIds.size(); ++i) {
+        if (m_loggedIds[i] == id)
+            runs.m_ownChanges.push_back(from + i);
+    }
+}
+
+GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas,
+                                                      float scale, float tolerance)
 {
     const auto same = [&](const std::unique_ptr<LayerRuns>& runs) {
         return runs->m_drawing == &drawing && runs->m_canvas == &canvas;
@@ -671,7 +695,9 @@ const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawi
 void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
 {
     std::vector<VS_CanvasObjId> changed;
+    const uint64_t from = runs.m_cursor;
     const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
+    LeaveOutOwnChanges(runs, from, changed);
     std::sort(changed.begin(), changed.end());
     const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     std::unordered_map<uint64_t, RunVersion> before;
@@ -722,6 +748,21 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             close();
     }
     close();
+}
+
+void GR_LayerRenderer::LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed)
+{
+    std::size_t kept = 0;
+    auto own = runs.m_ownChanges.begin();
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        const uint64_t position = from + i;
+        while (own != runs.m_ownChanges.end() && *own < position)
+            ++own;
+        if (own == runs.m_ownChanges.end() || *own != position)
+            changed[kept++] = changed[i];
+    }
+    changed.resize(kept);
+    runs.m_ownChanges.clear();
 }
 
 // The layer as it is now, drawn at that scale through that transform: within one frame, the same tag plays the same
