@@ -65,6 +65,7 @@ bool VS_CanvasObjManager::ChangesSince(uint64_t& cursor, std::vector<VS_CanvasOb
     cursor = end;
     if (from < m_logStart || from > end)
         return false;
+    ids.reserve(ids.size() + (end - from));
     for (auto change = m_log.begin() + static_cast<std::ptrdiff_t>(from - m_logStart); change != m_log.end();
          ++change) {
         if (*change == 0)

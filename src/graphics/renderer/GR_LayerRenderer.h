@@ -176,11 +176,21 @@ private:
     struct LayerRun;
     struct RunVersion;
     struct LayerRuns;
+    // What a pass of a frame played for a layer: the tag it was played under and the cache's entry.
+    struct FoundRecording
+    {
+        uint64_t m_tag = 0;
+        VS_Shader* m_entry = nullptr;
+    };
+    // As Draw; with `found`, what was played is noted there.
+    void Draw(CGraphicOps& ops, const GR_Layer* layer, FoundRecording* found);
+    bool PlayFound(CGraphicOps& ops, const FoundRecording& found);
     // The runs of the drawing's layers as drawn onto the canvas at that scale and tolerance, walked again unless they
     // were walked for this very frame of the canvas.
     LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
     static void WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
-    void NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id);
+    // False when a change of another id was logged too.
+    bool NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id);
     // The changes logged from `from` on, in log order, without those the runs' own drawing made.
     static void LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed);
     static uint64_t RecordingTag(const GR_Layer& layer, float scale, float tolerance,

@@ -757,5 +757,13 @@ TEST(VS_CanvasCGKeptFrame, LayersRecordedForAFrameAreTakenInRunsByTheNextAndARec
     QImage const replaced = kept.Picture();
     EXPECT_EQ(KeptFrameDifferingPixels(replaced, whole.Picture()), 0) << "the middle layer's recording replaced";
     EXPECT_EQ(QColor(replaced.pixel(50, KeptFrameDrawing::kDrawingSize - 50)), QColor(20, 220, 20));
+
+    // With room for one recording only, each recording made evicts the others, in the survey and in the repair of
+    // a frame drawn whole.
+    cache->SetScaledMemoryBudget(1);
+    cache->MarkAllCanvasObjAsDirty();
+    kept.Canvas().ForgetKeptFrame();
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "every recording made again";
+    cache->SetScaledMemoryBudget(VS_CanvasObjManager::s_scaledMemoryBudget);
     EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
 }
