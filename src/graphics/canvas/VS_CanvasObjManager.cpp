@@ -7,9 +7,6 @@
 
 namespace {
 
-// The change log keeps its last kLogLength changes at least.
-constexpr std::size_t kLogLength = 4096;
-
 bool DependsOnScale(float scale)
 {
     return scale != 0.0f;
@@ -54,20 +51,21 @@ void VS_CanvasObjManager::Touch(Entry& entry, float scale)
 
 void VS_CanvasObjManager::LogChange(VS_CanvasObjId id)
 {
-    if (m_log.size() >= 2 * kLogLength) {
-        m_log.erase(m_log.begin(), m_log.begin() + static_cast<std::ptrdiff_t>(kLogLength));
-        m_logStart += kLogLength;
+    if (m_log.size() >= 2 * s_keptChanges) {
+        m_log.erase(m_log.begin(), m_log.begin() + static_cast<std::ptrdiff_t>(s_keptChanges));
+        m_logStart += s_keptChanges;
     }
     m_log.push_back(id);
 }
 
 bool VS_CanvasObjManager::ChangesSince(uint64_t& cursor, std::vector<VS_CanvasObjId>& ids) const
 {
-    const uint64_t end = m_logStart + m_log.size();
+    const uint64_t end = LogEnd();
     const uint64_t from = cursor;
     cursor = end;
     if (from < m_logStart || from > end)
         return false;
+    ids.reserve(ids.size() + (end - from));
     for (auto change = m_log.begin() + static_cast<std::ptrdiff_t>(from - m_logStart); change != m_log.end();
          ++change) {
         if (*change == 0)

@@ -74,6 +74,12 @@ public:
     // change of every entry since. A cursor of 0 lies before the log's beginning.
     bool ChangesSince(uint64_t& cursor, std::vector<VS_CanvasObjId>& ids) const;
     void NoteChanged(VS_CanvasObjId id) { LogChange(id); }
+    // The cursor of the change the log will note next: a change noted at position p is the (p - cursor)-th that
+    // ChangesSince answers for that cursor.
+    uint64_t LogEnd() const { return m_logStart + m_log.size(); }
+    // The log keeps at least this many of its last changes: a nudge of every layer of a large drawing replaces
+    // tens of thousands of entries between two frames.
+    static constexpr std::size_t s_keptChanges = std::size_t{1} << 16;
 
 private:
     struct Scaled

@@ -495,6 +495,7 @@ constexpr uint64_t kRunEndBits = 7;
 constexpr std::size_t kMaxRunLength = 128;
 // How many drawings' runs a renderer keeps.
 constexpr std::size_t kKeptRunDrawings = 4;
+constexpr std::size_t kNotFound = SIZE_MAX;
 
 uint64_t LayerMark(const GR_Layer& layer)
 {
@@ -512,6 +513,11 @@ uint64_t s_runVersions = 0;
 } // namespace
 
 void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
+{
+    Draw(ops, layer, nullptr);
+}
+
+void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer, FoundRecording* found)
 {
     VS_Canvas* canvas = ops.GetVisualBuilder();
     if (!canvas || !layer)
@@ -560,6 +566,8 @@ void GR_LayerRenderer::Draw(CGraphicOps& ops, const GR_Layer* layer)
         return;
     }
     canvas->TagNextRecording(tag);
+    if (found)
+        *found = FoundRecording{tag, entry.Get()};
     if (!transform || transform->IsIdentityColorTransform()) {
         entry->Draw(canvas, nullptr, false, none, none, s_drawMask);
     } else if (transform->NeedColorId()) {
@@ -602,6 +610,19 @@ struct GR_LayerRenderer::LayerRuns
     float m_tolerance = 0.0f;
     // Where in the cache's change log the last walk read up to.
     uint64_t m_cursor = 0;
+    // What the passes of the frame walked for found for the layers they drew, and where each run's layers begin
+    // among them (kNotFound for a run none drew): a later pass, with nothing logged in the cache since and the same
+    // colour transform, plays the same entries without looking them up again.
+    std::vector<FoundRecording> m_found;
+    std::vector<std::size_t> m_foundFrom;
+    bool m_foundHolds = false;
+    uint64_t m_foundLogEnd = 0;
+    const GR_GraphicOpsColorTransform* m_foundTransform = nullptr;
+    // The places in the log, in order, of the changes that drawing a run made to its own layers' recordings (a
+    // recording built where the layer had none): the canvas noted the run as drawn with them, so that the next walk
+    // need not take them for changes.
+    std::vector<uint64_t> m_ownChanges;
+    std::vector<VS_CanvasObjId> m_changed;
     uint64_t m_lastUse = 0;
     std::vector<LayerRun> m_runs;
     // The version of each run by its members' marks.
@@ -615,19 +636,82 @@ bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& d
     if (!canvas || !canvas->NotesRecordings() || ops.GetPickingMode() != CGraphicOps::NoPicking ||
         (transform && !transform->IsIdentityColorTransform()))
         return false;
-    const LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
-    for (const LayerRun& run : runs.m_runs) {
+    LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
+    const VS_CanvasObjManager& cache = *VS_CanvasObjManager::Instance();
+    if (!runs.m_foundHolds || runs.m_foundLogEnd != cache.LogEnd() || runs.m_foundTransform != transform) {
+        runs.m_found.clear();
+        runs.m_foundFrom.assign(runs.m_runs.size(), kNotFound);
+    }
+    bool holds = true;
+    for (std::size_t index = 0; index < runs.m_runs.size(); ++index) {
+        const LayerRun& run = runs.m_runs[index];
         if (canvas->BeginRecordingGroup(run.m_key))
             continue;
-        for (const GR_Layer* layer : run.m_layers)
-            Draw(ops, layer);
+        std::size_t& from = runs.m_foundFrom[index];
+        const bool known = from != kNotFound;
+        if (!known)
+            from = runs.m_found.size();
+        for (std::size_t member = 0; member < run.m_layers.size(); ++member) {
+            if (known && holds && PlayFound(ops, runs.m_found[from + member]))
+                continue;
+            const GR_Layer* layer = run.m_layers[member];
+            const uint64_t before = cache.LogEnd();
+            FoundRecording found;
+            Draw(ops, layer, &found);
+            if (known)
+                runs.m_found[from + member] = found;
+            else
+                runs.m_found.push_back(found);
+            // An entry of another id changed (evicted for this one's): what was found for it may be gone.
+            if (cache.LogEnd() != before && !NoteOwnChanges(runs, before, layer->GetCanvasObjId()))
+                holds = false;
+        }
         canvas->EndRecordingGroup();
     }
+    runs.m_foundHolds = holds;
+    runs.m_foundLogEnd = cache.LogEnd();
+    runs.m_foundTransform = transform;
     return true;
 }
 
-const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas,
-                                                            float scale, float tolerance)
+// As Draw draws the layer, when nothing was logged since the entry was found: false, with nothing drawn, when the
+// entry is to be built or recoloured first.
+bool GR_LayerRenderer::PlayFound(CGraphicOps& ops, const FoundRecording& found)
+{
+    if (!found.m_entry || found.m_entry->IsDirty() || found.m_entry->IsColorDirty())
+        return false;
+    VS_Canvas* canvas = ops.GetVisualBuilder();
+    const double z = canvas->GetZProjected();
+    if (z < -1.0 || z > 1.0 || canvas->TakesTaggedRecording(found.m_tag))
+        return true;
+    const VS_Vector none(0.0f, 0.0f, 0.0f);
+    canvas->TagNextRecording(found.m_tag);
+    found.m_entry->Draw(canvas, nullptr, false, none, none, s_drawMask);
+    canvas->TagNextRecording(0);
+    return true;
+}
+
+// The changes of the layer's own id logged from `from` on, made while the layer was drawn inside its run: the
+// recording it was drawn with now is the one the canvas noted. Another id's change (an entry evicted for the new
+// one) stays a change for the run of that id.
+bool GR_LayerRenderer::NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id)
+{
+    uint64_t cursor = from;
+    m_loggedIds.clear();
+    if (!VS_CanvasObjManager::Instance()->ChangesSince(cursor, m_loggedIds))
+        return false;
+    bool own = true;
+    for (std::size_t i = 0; i < m_loggedIds.size(); ++i) {
+        if (m_loggedIds[i] == id)
+            runs.m_ownChanges.push_back(from + i);
+        else
+            own = false;
+    }
+    return own;
+}
+
+GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas,
+                                                      float scale, float tolerance)
 {
     const auto same = [&](const std::unique_ptr<LayerRuns>& runs) {
         return runs->m_drawing == &drawing && runs->m_canvas == &canvas;
@@ -653,6 +737,7 @@ const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawi
     if (runs.m_scale != scale || runs.m_tolerance != tolerance)
         runs.m_versions.clear();
     runs.m_walked = true;
+    runs.m_foundHolds = false;
     runs.m_frame = frame;
     runs.m_stamp = stamp;
     runs.m_scale = scale;
@@ -670,8 +755,12 @@ const GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawi
 // version, so that a walk reads the layers of runs that stay no further than their marks.
 void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
 {
-    std::vector<VS_CanvasObjId> changed;
+    // Kept from walk to walk: after a nudge of every layer the log holds tens of thousands of changes.
+    std::vector<VS_CanvasObjId>& changed = runs.m_changed;
+    changed.clear();
+    const uint64_t from = runs.m_cursor;
     const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
+    LeaveOutOwnChanges(runs, from, changed);
     std::sort(changed.begin(), changed.end());
     const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     std::unordered_map<uint64_t, RunVersion> before;
@@ -722,6 +811,21 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             close();
     }
     close();
+}
+
+void GR_LayerRenderer::LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed)
+{
+    std::size_t kept = 0;
+    auto own = runs.m_ownChanges.begin();
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        const uint64_t position = from + i;
+        while (own != runs.m_ownChanges.end() && *own < position)
+            ++own;
+        if (own == runs.m_ownChanges.end() || *own != position)
+            changed[kept++] = changed[i];
+    }
+    changed.resize(kept);
+    runs.m_ownChanges.clear();
 }
 
 // The layer as it is now, drawn at that scale through that transform: within one frame, the same tag plays the same

@@ -176,10 +176,23 @@ private:
     struct LayerRun;
     struct RunVersion;
     struct LayerRuns;
+    // What a pass of a frame played for a layer: the tag it was played under and the cache's entry.
+    struct FoundRecording
+    {
+        uint64_t m_tag = 0;
+        VS_Shader* m_entry = nullptr;
+    };
+    // As Draw; with `found`, what was played is noted there.
+    void Draw(CGraphicOps& ops, const GR_Layer* layer, FoundRecording* found);
+    bool PlayFound(CGraphicOps& ops, const FoundRecording& found);
     // The runs of the drawing's layers as drawn onto the canvas at that scale and tolerance, walked again unless they
     // were walked for this very frame of the canvas.
-    const LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
+    LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
     static void WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
+    // False when a change of another id was logged too.
+    bool NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id);
+    // The changes logged from `from` on, in log order, without those the runs' own drawing made.
+    static void LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed);
     static uint64_t RecordingTag(const GR_Layer& layer, float scale, float tolerance,
                                  const GR_GraphicOpsColorTransform* transform);
     void RecordFills(CGraphicOps& ops, const ContourCol& contours, double threshold);
@@ -250,4 +263,6 @@ private:
     // The runs of the last few drawings drawn by layer runs, and the clock of their last use.
     std::vector<std::unique_ptr<LayerRuns>> m_layerRuns;
     uint64_t m_runsClock = 0;
+    // The ids a layer's drawing logged, kept from layer to layer.
+    std::vector<VS_CanvasObjId> m_loggedIds;
 };

@@ -730,6 +730,8 @@ void VS_CanvasCG::AddSubPath(unsigned count, const PointSource& points)
         return;
     if (!m_path)
         m_path.emplace();
+    // A contour of a brush stroke has hundreds of points: its room is taken once, not doubled as it grows.
+    m_path->reserve(m_path->elementCount() + static_cast<int>(count));
     m_path->moveTo(Map(points[0]));
     for (unsigned i = 1; i < count; ++i)
         m_path->lineTo(Map(points[i]));

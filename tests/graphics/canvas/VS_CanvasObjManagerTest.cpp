@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"TexturesLetGo", [](VS_CanvasObjManager& cache) { cache.FlushAllTextures(); }, false, {}},
         ChangeCase{"MoreChangesThanTheLogHolds",
                    [](VS_CanvasObjManager& cache) {
-                       for (int i = 0; i < 20000; ++i)
+                       for (std::size_t i = 0; i <= 2 * VS_CanvasObjManager::s_keptChanges; ++i)
                            cache.NoteChanged(8);
                    },
                    false,

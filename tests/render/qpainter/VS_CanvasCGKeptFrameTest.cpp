@@ -2,7 +2,15 @@
 
 #include "foundation/preferences/PR_Preferences.h"
 #include "graphics/canvas/VS_CanvasObj.h"
+#include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/context/CGraphicOps.h"
+#include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_VectorDrawingObj.h"
+#include "graphics/renderer/GR_CanvasRendererAdaptor.h"
+#include "graphics/renderer/GR_LayerRenderer.h"
+#include "graphics/support/DrawingTestSupport.h"
+#include "graphics/support/PixelProjection.h"
+#include "graphics/vector/PaletteTestSupport.h"
 #include "render/editor/CCanvas.h"
 #include "render/editor/CCanvasObj.h"
 #include "render/opengl/GLTestSupport.h"
@@ -668,5 +676,94 @@ TEST(VS_CanvasCGKeptFrame, GroupsOfRecordingsThatDidNotChangeAreTakenWholeAndThe
         EXPECT_EQ(kept.Canvas().ReplayedGroupCount() - replayedBefore, edit.replayed) << edit.what;
     }
     EXPECT_GT(kept.Canvas().RepairGroupSkipCount(), 0u);
+    EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
+}
+
+namespace {
+
+// A drawing of many layers painted through the layer renderer, as the drawing view paints one.
+class KeptFrameDrawing : public CCanvasObj
+{
+public:
+    KeptFrameDrawing(GR_VectorDrawingObj& drawing, TestPalettes& palettes) : m_drawing(drawing), m_palettes(palettes) {}
+    void Draw(CGraphicOps& context) override
+    {
+        CGraphicOps ops{&m_renderer};
+        ops.AttachPalettes(&m_palettes);
+        ops.SetRenderMode(true);
+        ops.SetWindowCoord(UT_Rect(0, 0, kDrawingSize, kDrawingSize));
+        ops.SetProjectionMatrix(ModelToNormalisedDevice(kDrawingSize));
+        ops.SetVisualCanvas(context.GetVisualBuilder());
+        m_scale = GR_LayerRenderer().GetDiscretizationScale(ops);
+        m_drawing.Draw(ops);
+    }
+    // The scale the layers' recordings were last made for.
+    float Scale() const { return m_scale; }
+
+    static constexpr int kDrawingSize = 96;
+
+private:
+    GR_VectorDrawingObj& m_drawing;
+    TestPalettes& m_palettes;
+    GR_CanvasRendererAdaptor m_renderer;
+    float m_scale = 0.0f;
+};
+
+} // namespace
+
+// Every layer a filled square of its own, overlapping its neighbours: the first frame records them all; the next
+// takes the runs of layers whole from the canvas's notes, as the recordings it made drew them. A recording that its
+// holder replaces afterwards is still drawn again.
+TEST(VS_CanvasCGKeptFrame, LayersRecordedForAFrameAreTakenInRunsByTheNextAndARecordingReplacedSinceStillShows)
+{
+    const PainterRendererScope painter;
+    TestPalettes palettes;
+    palettes.AddSolid(21, CM_Rgba(200, 40, 40, 255));
+    palettes.AddSolid(22, CM_Rgba(40, 40, 200, 255));
+    GR_VectorDrawingObj drawing;
+    for (int i = 0; i < 64; ++i) {
+        const double x = 4.0 + (i % 8) * 10.0;
+        const double y = 4.0 + (i / 8) * 10.0;
+        GR_Layer* layer = DrawingTestSupport::AddLayerOnTop(drawing);
+        DrawingTestSupport::AddStroke(
+            *layer, DrawingTestSupport::MakeStrokeData(DrawingTestSupport::MakeRectanglePath(x, y, x + 13.0, y + 13.0),
+                                                       DrawingTestSupport::MakeColor(21 + i % 2)));
+    }
+    auto* keptDrawing = new KeptFrameDrawing(drawing, palettes);
+    KeptFrameWidget kept(keptDrawing, true);
+    KeptFrameWidget whole(new KeptFrameDrawing(drawing, palettes), false);
+    kept.resize(KeptFrameDrawing::kDrawingSize, KeptFrameDrawing::kDrawingSize);
+    whole.resize(KeptFrameDrawing::kDrawingSize, KeptFrameDrawing::kDrawingSize);
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "the first frame";
+    std::uint64_t const takenBefore = kept.Canvas().ReplayedGroupCount();
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "nothing changed";
+    EXPECT_GT(kept.Canvas().ReplayedGroupCount(), takenBefore) << "the layers recorded last frame were looked up";
+
+    // A green square over the middle layer, under that layer's id, where its own recording was.
+    GR_Layer* middle = DrawingTestSupport::LayersOf(drawing)[36];
+    VS_Canvas& canvas = kept.Canvas();
+    canvas.Begin(false);
+    canvas.BeginTriangleFan();
+    for (const VS_Vector& corner :
+         {VS_Vector(44, 44, 0), VS_Vector(57, 44, 0), VS_Vector(57, 57, 0), VS_Vector(44, 57, 0)}) {
+        canvas.AddColor(VS_RGBA(20, 220, 20, 255));
+        canvas.AddVertice(corner);
+    }
+    canvas.EndObject();
+    SmPtr<VS_Shader> const replacement(canvas.End());
+    VS_CanvasObjManager* cache = VS_CanvasObjManager::Instance();
+    cache->DestroyAllCanvasObj(middle->GetCanvasObjId());
+    cache->AddCanvasObj(middle->GetCanvasObjId(), replacement, keptDrawing->Scale());
+    QImage const replaced = kept.Picture();
+    EXPECT_EQ(KeptFrameDifferingPixels(replaced, whole.Picture()), 0) << "the middle layer's recording replaced";
+    EXPECT_EQ(QColor(replaced.pixel(50, KeptFrameDrawing::kDrawingSize - 50)), QColor(20, 220, 20));
+
+    // With room for one recording only, each recording made evicts the others, in the survey and in the repair of
+    // a frame drawn whole.
+    cache->SetScaledMemoryBudget(1);
+    cache->MarkAllCanvasObjAsDirty();
+    kept.Canvas().ForgetKeptFrame();
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "every recording made again";
+    cache->SetScaledMemoryBudget(VS_CanvasObjManager::s_scaledMemoryBudget);
     EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
 }
