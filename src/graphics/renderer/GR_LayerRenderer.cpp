@@ -610,9 +610,10 @@ struct GR_LayerRenderer::LayerRuns
     float m_tolerance = 0.0f;
     // Where in the cache's change log the last walk read up to.
     uint64_t m_cursor = 0;
-    // What the passes of the frame walked for found for the layers they drew, and where each run's layers begin
-    // among them (kNotFound for a run none drew): a later pass, with nothing logged in the cache since and the same
-    // colour transform, plays the same entries without looking them up again.
+    // What the passes of the frame the runs were walked for found for the layers they drew, and where each run's
+    // layers begin among them (kNotFound for a run none drew): a later pass, with nothing logged in the cache since
+    // and the same colour transform, plays the same entries without looking them up again. It holds only after a
+    // pass that ended.
     std::vector<FoundRecording> m_found;
     std::vector<std::size_t> m_foundFrom;
     bool m_foundHolds = false;
@@ -642,6 +643,7 @@ bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& d
         runs.m_found.clear();
         runs.m_foundFrom.assign(runs.m_runs.size(), kNotFound);
     }
+    runs.m_foundHolds = false;
     bool holds = true;
     for (std::size_t index = 0; index < runs.m_runs.size(); ++index) {
         const LayerRun& run = runs.m_runs[index];
