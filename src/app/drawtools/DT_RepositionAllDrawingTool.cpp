@@ -72,15 +72,22 @@ std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, cons
     std::vector<GR_StrokeData> moved;
     moved.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
     std::map<const GR_Color*, UT_SharedPtr<GR_Color>> colors;
+    // Most strokes of a layer share one or two colours: the last one found is asked first.
+    const GR_Color* lastSource = nullptr;
+    const UT_SharedPtr<GR_Color>* lastMoved = nullptr;
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
         GR_StrokeData& copy = moved.emplace_back(*stroke, GR_BezierPath2d());
         for (UT_SharedPtr<GR_Color>& side : copy.m_color) {
             if (!side.Get())
                 continue;
-            auto found = colors.find(side.Get());
-            if (found == colors.end())
-                found = colors.emplace(side.Get(), GR_Color::CopyMovedVersion(side.Get(), transform)).first;
-            side = found->second;
+            if (side.Get() != lastSource) {
+                auto found = colors.find(side.Get());
+                if (found == colors.end())
+                    found = colors.emplace(side.Get(), GR_Color::CopyMovedVersion(side.Get(), transform)).first;
+                lastSource = side.Get();
+                lastMoved = &found->second;
+            }
+            side = *lastMoved;
         }
     }
     return moved;

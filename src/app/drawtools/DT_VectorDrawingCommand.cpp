@@ -391,6 +391,7 @@ void DT_VectorDrawingCommand::EraseEvent(Journal::iterator entry)
         entry->m_position = carried;
     }
     Unclaim(entry);
+    m_size -= SizeOf(*entry);
     m_journal.erase(entry);
 }
 
@@ -406,6 +407,20 @@ void DT_VectorDrawingCommand::Append(const AS_DrawingKey& key, const Event& even
     entry.m_levels = m_lastLevels;
     entry.m_cell = AS_GlobalCellIteratorObservable.GetCurrentPos();
     m_journal.push_back(std::move(entry));
+    m_size += SizeOf(m_journal.back());
+}
+
+void DT_VectorDrawingCommand::SetDelta(Info& entry, std::shared_ptr<DT_StrokeDelta> delta)
+{
+    m_size -= SizeOf(entry);
+    entry.m_delta = std::move(delta);
+    m_size += SizeOf(entry);
+}
+
+unsigned DT_VectorDrawingCommand::SizeOf(const Info& entry)
+{
+    return s_entrySize + (entry.m_snapshot ? entry.m_snapshot->GetLength() : 0) +
+           static_cast<unsigned>(entry.m_delta ? entry.m_delta->GetSize() : 0);
 }
 
 void DT_VectorDrawingCommand::AppendWithSnapshot(const AS_DrawingKey& key, const Event& event, const UT_Node& node)
@@ -463,9 +478,10 @@ void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, co
         // nothing files nothing.
         if (delta->IsEmpty()) {
             Unclaim(watched.m_entry);
+            m_size -= SizeOf(*watched.m_entry);
             m_journal.erase(watched.m_entry);
         } else {
-            watched.m_entry->m_delta = std::move(delta);
+            SetDelta(*watched.m_entry, std::move(delta));
         }
         return true;
     });
@@ -703,7 +719,7 @@ void DT_VectorDrawingCommand::Replay(const Info& entry, GR_VectorDrawingObj& dra
         drawing.NoteStrokesCame(*node);
         redo.Append(entry.m_key, Event(Event::LayerChanged, entry.m_position), nullptr);
         redo.m_journal.back().m_type = s_strokesChanged;
-        redo.m_journal.back().m_delta = std::move(inverse);
+        redo.SetDelta(redo.m_journal.back(), std::move(inverse));
         redo.Claim(*node);
         return;
     }
@@ -749,11 +765,7 @@ GR_VectorDrawingObj& DT_VectorDrawingCommand::GetDrawingWithInfo(const Info& ent
 
 unsigned DT_VectorDrawingCommand::GetSize() const
 {
-    unsigned size = 0;
-    for (const Info& entry : m_journal)
-        size += s_entrySize + (entry.m_snapshot ? entry.m_snapshot->GetLength() : 0) +
-                static_cast<unsigned>(entry.m_delta ? entry.m_delta->GetSize() : 0);
-    return size;
+    return m_size;
 }
 
 void DT_VectorDrawingCommand::RestoreContext()
@@ -841,6 +853,7 @@ bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
     store >> scene >> count;
     m_context = GUT_CommandContext(AS_DopeSheetId(scene));
     m_journal.clear();
+    m_size = 0;
     m_watched.clear();
     m_watchedLayers.reset();
     m_lastDrawing = nullptr;
@@ -848,6 +861,7 @@ bool DT_VectorDrawingCommand::Load(CPersistentStore& store)
     for (std::uint32_t i = 0; i < count; ++i) {
         m_journal.emplace_back();
         store >> m_journal.back();
+        m_size += SizeOf(m_journal.back());
     }
     return true;
 }

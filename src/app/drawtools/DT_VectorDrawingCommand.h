@@ -166,6 +166,9 @@ private:
     bool AdjustEvents(Journal::iterator previous, const Event& event, const GR_VectorDrawingObj& drawing);
     void EraseEvent(Journal::iterator entry);
     void Append(const AS_DrawingKey& key, const Event& event, UT_SharedPtr<DB_MemFile> snapshot);
+    // Gives the entry its delta, counted in the command's size.
+    void SetDelta(Info& entry, std::shared_ptr<DT_StrokeDelta> delta);
+    static unsigned SizeOf(const Info& entry);
     // Appends the entry with a snapshot of the node and its colour references.
     void AppendWithSnapshot(const AS_DrawingKey& key, const Event& event, const UT_Node& node);
     // Journals the coming change of a layer node's content: watched stroke by stroke where the node holds a layer,
@@ -189,6 +192,9 @@ private:
     std::unique_ptr<DB_MemFile> m_toolSelection;
     GUT_CommandContext m_context;
     Journal m_journal;
+    // The sum of the entries' sizes, kept as entries come, go and get their deltas: the history asks for it as soon
+    // as an edit of thousands of layers is filed, when its entries are no longer in the cache.
+    unsigned m_size = 0;
     // The level selection of the last entry appended, which the next entries share while it stays the same.
     DT_RecordedLevels m_lastLevels;
     // The last drawing journaled and its key, so that one edit looks its drawing up once.
