@@ -244,10 +244,12 @@ bool DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, 
     // Layer by layer, each source gone as soon as its copy stands: the copies come out in the sources' order.
     for (GR_LayerNode* node : nodes) {
         GR_Layer* layer = node->GetLayer();
-        if (layer && layer->GetStrokeCount() > 0)
-            RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform, exact);
+        if (!layer || layer->GetStrokeCount() == 0)
+            continue;
+        RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform, exact);
+        // What erasing the node at its position does for a layer with strokes, without finding the node again.
         if (erase)
-            access.EraseNodeAt(UT_NodePosition(node));
+            access.Erase(layer);
     }
     return exact;
 }

@@ -301,13 +301,19 @@ DT_VectorDrawingCommand::Journal::iterator DT_VectorDrawingCommand::GetPreviousE
 {
     if (!m_claimsKnown)
         return GetPreviousEvent(key, position);
-    const auto claim = m_claims.find(&node);
-    if (claim == m_claims.end())
+    const NodeClaim* claim = FindClaim(&node);
+    if (!claim)
         return m_journal.end();
     // A node journaled under another key is left to the positions, which pass over the entries of other keys.
-    if (!(claim->second->m_key == key))
+    if (!(claim->m_entry->m_key == key))
         return GetPreviousEvent(key, position);
-    return claim->second;
+    return claim->m_entry;
+}
+
+DT_VectorDrawingCommand::NodeClaim* DT_VectorDrawingCommand::FindClaim(const UT_Node* node)
+{
+    NodeClaim* claim = m_claims.Find(node);
+    return claim && claim->m_claimed ? claim : nullptr;
 }
 
 void DT_VectorDrawingCommand::Claim(const UT_Node& node)
@@ -316,12 +322,12 @@ void DT_VectorDrawingCommand::Claim(const UT_Node& node)
         return;
     const auto entry = std::prev(m_journal.end());
     entry->m_node = &node;
-    m_claims[&node] = entry;
+    *m_claims.TryEmplace(&node).first = NodeClaim{entry, true};
 }
 
 void DT_VectorDrawingCommand::ForgetClaims(const UT_Node& node)
 {
-    if (!m_claimsKnown || m_claims.empty())
+    if (!m_claimsKnown || m_claims.Size() == 0)
         return;
     // Most nodes that go are one layer node: the list stays off the heap for them.
     GR_SmallVector<const UT_Node*, 16> pending;
@@ -329,7 +335,8 @@ void DT_VectorDrawingCommand::ForgetClaims(const UT_Node& node)
     while (!pending.empty()) {
         const UT_Node* current = pending.back();
         pending.resize(pending.size() - 1);
-        m_claims.erase(current);
+        if (NodeClaim* claim = FindClaim(current))
+            claim->m_claimed = false;
         for (const UT_Node* child = current->GetFirstChild(); child; child = child->GetNext())
             pending.push_back(child);
     }
@@ -339,29 +346,29 @@ void DT_VectorDrawingCommand::Unclaim(Journal::iterator entry)
 {
     if (!m_claimsKnown || !entry->m_node)
         return;
-    const auto claim = m_claims.find(entry->m_node);
-    if (claim == m_claims.end() || claim->second != entry)
+    NodeClaim* claim = FindClaim(entry->m_node);
+    if (!claim || claim->m_entry != entry)
         return;
     for (auto earlier = entry; earlier != m_journal.begin();) {
         --earlier;
         if (earlier->m_node == entry->m_node) {
-            claim->second = earlier;
+            claim->m_entry = earlier;
             return;
         }
     }
-    m_claims.erase(claim);
+    claim->m_claimed = false;
 }
 
 void DT_VectorDrawingCommand::PassClaims(const UT_Node& from, const UT_Node& to)
 {
     if (!m_claimsKnown)
         return;
-    const auto claim = m_claims.find(&from);
-    if (claim == m_claims.end())
+    NodeClaim* claim = FindClaim(&from);
+    if (!claim)
         return;
-    const Journal::iterator last = claim->second;
-    m_claims.erase(claim);
-    m_claims[&to] = last;
+    const Journal::iterator last = claim->m_entry;
+    claim->m_claimed = false;
+    *m_claims.TryEmplace(&to).first = NodeClaim{last, true};
     for (Info& entry : m_journal) {
         if (entry.m_node == &from)
             entry.m_node = &to;
@@ -371,7 +378,7 @@ void DT_VectorDrawingCommand::PassClaims(const UT_Node& from, const UT_Node& to)
 void DT_VectorDrawingCommand::DropClaims()
 {
     // The entries' node names stay behind unread: every use of them asks whether the claims are known first.
-    m_claims = {};
+    m_claims = GR_StrokeTable<NodeClaim>();
     m_claimsKnown = false;
 }
 

@@ -10,11 +10,11 @@
 #include "foundation/shared/UT_SharedPtr.h"
 #include "foundation/tree/UT_NodePosition.h"
 #include "graphics/drawing/GR_DrawingAccess.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class AS_DopeSheetObserverInterface;
@@ -213,8 +213,17 @@ private:
     class WatchedLayers;
     std::unique_ptr<WatchedLayers> m_watchedLayers;
     // The last entry that speaks of each node while the command records. Every change of the tree reaches the
-    // command as an event, so the entry a node's position leads back to is the node's own last one.
-    std::unordered_map<const UT_Node*, Journal::iterator> m_claims;
+    // command as an event, so the entry a node's position leads back to is the node's own last one. In one block:
+    // a nudge of a drawing of thousands of layers claims one node for each, and a table of a node per claim grew
+    // by walking them all again at each growth. A claim given up stays as an unclaimed slot.
+    struct NodeClaim
+    {
+        Journal::iterator m_entry;
+        bool m_claimed = false;
+    };
+    GR_StrokeTable<NodeClaim> m_claims;
+    // The node's claim; null when it has none.
+    NodeClaim* FindClaim(const UT_Node* node);
     bool m_claimsKnown = true;
 };
 
