@@ -22,7 +22,6 @@
 #include "graphics/drawing/GR_VectorStroke.h"
 #include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_BezierPath2d.h"
-#include "graphics/vector/GR_Grid.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 #include "render/editor/CCanvas.h"
 
@@ -50,19 +49,6 @@ std::uint64_t OutlineKey(CGraphicOps& ops, const GR_VectorDrawingObj& drawing)
     content.Mix(reinterpret_cast<std::uintptr_t>(&drawing));
     content.Mix(drawing.GetModificationStamp().GetValue());
     return content.Value();
-}
-
-bool IsTranslation(const GR_Matrix2x3& matrix)
-{
-    return matrix.m00 == 1.0 && matrix.m01 == 0.0 && matrix.m10 == 0.0 && matrix.m11 == 1.0;
-}
-
-// The move every point of a stroke makes under a translation: the stored points lie on the grid, and so do the
-// moved ones.
-GR_Matrix2x3 StoredMoveOf(const GR_Matrix2x3& translation)
-{
-    const GR_Point2d step = GR_Grid::Snap(GR_Point2d(translation.m20, translation.m21));
-    return GR_Matrix2x3::CreateTranslate(GR_Vector2d(step.x, step.y));
 }
 
 // The attributes of the moved copies of a layer's strokes (their paths are the editing interface's to move);
@@ -93,17 +79,17 @@ std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, cons
     return moved;
 }
 
-// A new layer just above the source holding its moved copies, in a bracket of its own; null when none was made.
-// `exact` is cleared unless each copy is its source's stored path moved (no search among them cut or joined any). A
+// A new layer just above the source holding its moved copies, in a bracket of its own; null when none was made. A
 // nudge moves a whole layer by a grid step: each copy takes its source's stored path moved, and the copies of a layer
 // known to be planar cross none of each other, as the source's strokes did, and go in without a search for crossings
 // among them (any other move is searched in full).
 GR_Layer* RepositionAllMovedLayer(GR_DrawingAccess& access, const std::vector<GR_StrokeData>& moved,
-                                  const GR_Layer& source, const GR_Matrix2x3& transform, bool& exact)
+                                  const GR_Layer& source, const GR_Matrix2x3& transform)
 {
     GR_DrawingAccess::EditGuard edit(access, GR_DrawingAccess::TopologicalResolution);
     GR_Layer* layer = access.CreateLayerAbove(source.GetLayerType(), source.GetLayerNode());
-    exact = layer && access.InsertMovedLayer(moved, layer, source, transform) && exact;
+    if (layer)
+        access.InsertMovedLayer(moved, layer, source, transform);
     edit.Commit();
     return layer;
 }
@@ -232,10 +218,9 @@ std::vector<GR_VectorDrawingObj*> DT_RepositionAllDrawingTool::GetLevelDrawings(
     return drawings;
 }
 
-bool DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform,
+void DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform,
                                                   bool erase)
 {
-    bool exact = true;
     GR_DrawingAccess& access = GetDrawingAccess();
     access.SetCurrentDrawing(&drawing);
     std::vector<GR_LayerNode*> nodes;
@@ -246,12 +231,11 @@ bool DT_RepositionAllDrawingTool::TransformLayers(GR_VectorDrawingObj& drawing, 
         GR_Layer* layer = node->GetLayer();
         if (!layer || layer->GetStrokeCount() == 0)
             continue;
-        RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform, exact);
+        RepositionAllMovedLayer(access, RepositionAllMovedStrokes(*layer, transform), *layer, transform);
         // What erasing the node at its position does for a layer with strokes, without finding the node again.
         if (erase)
             access.Erase(layer);
     }
-    return exact;
 }
 
 void DT_RepositionAllDrawingTool::TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform)
@@ -281,22 +265,11 @@ void DT_RepositionAllDrawingTool::ModifySelectionPermenantly(GR_Matrix2x3 const&
     if (undo)
         mark.emplace(*undo);
     GR_DrawingAccess& access = GetDrawingAccess();
-    GR_VectorDrawingObj* shown = CurrentVectorDrawing();
-    CGraphicOps* ops = GetCurrentGrOps();
-    const std::uint64_t outlineBefore = ops && shown ? OutlineKey(*ops, *shown) : 0;
-    bool shownMovedExactly = false;
     {
         DT_DrawingToolManager::UndoRedo::Scope bracket(&context.GetToolManager().GetUndoRedo(access), label);
-        for (GR_VectorDrawingObj* drawing : drawings) {
-            const bool exact = TransformLayers(*drawing, transform, erase);
-            if (drawing == shown)
-                shownMovedExactly = exact && erase;
-        }
+        for (GR_VectorDrawingObj* drawing : drawings)
+            TransformLayers(*drawing, transform, erase);
     }
-    // Every stroke of the drawing shown is its stored path moved by one translation: its outline is the recorded
-    // one, moved, and a drawing of thousands of strokes is not traced again at each nudge.
-    if (shownMovedExactly && outlineBefore != 0 && IsTranslation(transform))
-        m_outline.Follow(outlineBefore, OutlineKey(*ops, *shown), StoredMoveOf(transform));
     for (GR_VectorDrawingObj* drawing : drawings)
         TransformTextLayers(*drawing, transform);
     // The editing interface goes back to the drawing the user looks at.

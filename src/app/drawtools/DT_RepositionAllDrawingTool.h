@@ -32,8 +32,7 @@ public:
 
 private:
     GR_VectorDrawingObj* CurrentVectorDrawing() const;
-    // Whether every copy is its source's stored path moved.
-    bool TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform, bool erase);
+    void TransformLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform, bool erase);
     void TransformTextLayers(GR_VectorDrawingObj& drawing, GR_Matrix2x3 const& transform);
 
     DT_RecordedOutline m_outline;

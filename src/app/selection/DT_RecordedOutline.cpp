@@ -36,7 +36,6 @@ DT_RecordedOutline& DT_RecordedOutline::operator=(const DT_RecordedOutline&)
 {
     m_recorded.reset();
     m_key = 0;
-    m_moved = GR_Matrix2x3();
     return *this;
 }
 
@@ -55,27 +54,9 @@ void DT_RecordedOutline::Draw(CGraphicOps& context, std::uint64_t key, const std
         draw(context);
         m_recorded.reset(canvas->End());
         m_key = key;
-        m_moved = GR_Matrix2x3();
     }
     if (!m_recorded)
         return;
     const VS_Vector none(0.0f, 0.0f, 0.0f);
-    if (m_moved.IsIdentity()) {
-        m_recorded->Draw(canvas, nullptr, false, none, none, 0xff);
-        return;
-    }
-    // Played as a drag plays it, through the context moved; the canvas then takes the context's own matrix back.
-    CGraphicOps moved = context;
-    moved.TransformModel(m_moved);
     m_recorded->Draw(canvas, nullptr, false, none, none, 0xff);
-    context.SetModelMatrix(context.GetModelMatrix());
-}
-
-void DT_RecordedOutline::Follow(std::uint64_t from, std::uint64_t to, const GR_Matrix2x3& translation)
-{
-    // The same key again says that nothing changed: nothing moved either.
-    if (!m_recorded || from == 0 || to == 0 || from == to || m_key != from)
-        return;
-    m_key = to;
-    m_moved = translation * m_moved;
 }

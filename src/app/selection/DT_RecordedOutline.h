@@ -1,7 +1,6 @@
 #pragma once
 
 #include "graphics/canvas/VS_RGBA.h"
-#include "graphics/vector/GR_Matrix2x3.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,13 +36,7 @@ public:
     // (an outline that cannot be keyed) and a canvas that is recording already are drawn directly.
     void Draw(CGraphicOps& context, std::uint64_t key, const std::function<void(CGraphicOps&)>& draw);
 
-    // What the recording made for `from` was drawn from stands now, moved by the translation, under `to`: the
-    // recording plays moved for `to` instead of being made again. Nothing changes when it was made for another key.
-    void Follow(std::uint64_t from, std::uint64_t to, const GR_Matrix2x3& translation);
-
 private:
     std::uint64_t m_key = 0;
-    // How far what the recording was drawn from has moved since.
-    GR_Matrix2x3 m_moved;
     std::unique_ptr<VS_CanvasObj> m_recorded;
 };

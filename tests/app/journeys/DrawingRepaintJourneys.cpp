@@ -1,7 +1,7 @@
 // The drawing view draws again only where an edit changed what it shows: after a stroke, a move of a selection, its
 // undo, a fill and the fill's undo, the view shows exactly what drawing all of it anew shows. So it does over a
 // drawing of hundreds of brush strokes, a layer each, whose runs of unchanged layers the view takes whole from what
-// it drew before.
+// it drew before, and after a nudge of all of them.
 #include "BrushStrokeGrid.h"
 #include "JourneyApp.h"
 
@@ -179,4 +179,22 @@ TEST_F(Journey, HundredsOfBrushStrokesRedrawnWhereAnEditChangedThemShowWhatDrawi
     check.ExpectAsDrawnWhole("a fill between the strokes");
     app.PressKeys(QKeySequence::Undo);
     check.ExpectAsDrawnWhole("the fill undone");
+
+    // A nudge moves every stroke and the tool's outline around them: the view after it shows what the nudge's redo
+    // draws anew, outline included.
+    check.ExpectInPart(false);
+    app.ChooseTool("repositionAllTool");
+    app.Activate(canvas);
+    app.PressKeys(QKeySequence(Qt::Key_Right));
+    QImage const nudged = app.Shot(canvas);
+    check.ExpectAsDrawnWhole("every stroke nudged");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the nudge undone");
+    app.PressKeys(QKeySequence::Redo);
+    QImage const redone = app.Shot(canvas);
+    EXPECT_EQ(RepaintDifferingPixels(nudged, redone), 0) << "the nudge redone";
+    if (::testing::Test::HasFailure()) {
+        JourneyApp::Keep(nudged, "nudged");
+        JourneyApp::Keep(redone, "nudge redone");
+    }
 }
