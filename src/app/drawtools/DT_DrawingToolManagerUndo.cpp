@@ -224,7 +224,8 @@ void DT_DrawingToolManager::DrawingIsAboutToBeChanged(GR_VectorDrawingObj const&
     m_showStroke.reset();
     DT_ToolContext* context = GetCurrentToolContext();
     if (auto* layerNode = dynamic_cast<GR_LayerNode const*>(&node); layerNode && context && context->GetCanvas()) {
-        if (GR_Layer const* layer = layerNode->GetLayer())
+        // A layer never drawn has nothing cached; asking for its key would take one.
+        if (GR_Layer const* layer = layerNode->GetLayer(); layer && layer->HasCanvasObjId())
             VS_CanvasObjManager::Instance()->RemoveCanvasObj(layer->GetCanvasObjId());
     }
     ClearSelection(true);

@@ -15,6 +15,7 @@
 #include "uikit/definitions/RM_LoadDefinitions.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QRect>
 #include <QTemporaryDir>
@@ -517,5 +518,7 @@ private:
     bool m_fullScreenTogglePending = false;
     QRect m_placeBeforeFullScreen;
     QTimer* m_refreshTimer = nullptr;
+    // When the gathered refresh is due: a second after the last request.
+    QDeadlineTimer m_refreshDue;
     CCanvasView* m_refreshRequester = nullptr;
 };

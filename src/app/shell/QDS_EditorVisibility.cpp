@@ -279,25 +279,32 @@ void QDSApplication::OnUpdateShowStatusBar(GUT_CmdUI* cmdUI)
 
 void QDSApplication::RefreshAllEditors(CCanvasView* requester)
 {
+    // An edit asks once for each node it changes: the delay starts again from the last request by moving the
+    // deadline, and the timer, started once, waits on for what is left when it fires.
+    m_refreshDue = QDeadlineTimer(kRefreshDelayMs, Qt::PreciseTimer);
     if (!m_refreshTimer) {
         m_refreshRequester = requester;
         m_refreshTimer = new QTimer(this);
         m_refreshTimer->setSingleShot(true);
         m_refreshTimer->setTimerType(Qt::PreciseTimer);
         connect(m_refreshTimer, &QTimer::timeout, this, &QDSApplication::RefreshAllEditorsDelayed);
+        m_refreshTimer->start(kRefreshDelayMs);
     } else if (requester != m_refreshRequester) {
         m_refreshRequester = nullptr;
     }
-    m_refreshTimer->start(kRefreshDelayMs);
 }
 
 int QDSApplication::RefreshDueIn() const
 {
-    return m_refreshTimer ? m_refreshTimer->remainingTime() : -1;
+    return m_refreshTimer ? static_cast<int>(m_refreshDue.remainingTime()) : -1;
 }
 
 void QDSApplication::RefreshAllEditorsDelayed()
 {
+    if (const qint64 left = m_refreshDue.remainingTimeNSecs(); left > 0 && m_refreshTimer) {
+        m_refreshTimer->start(static_cast<int>((left + 999'999) / 1'000'000));
+        return;
+    }
     for (QDSEditorEnvironment* environment : m_environments) {
         if (!environment || !environment->GetEditorWindow())
             continue;

@@ -78,6 +78,8 @@ public:
 
     // The key of the layer's cached rendering in the canvas-object cache, taken on first use.
     VS_CanvasObjId GetCanvasObjId() const;
+    // Whether the key was taken: a layer without one has nothing in the cache.
+    bool HasCanvasObjId() const { return m_canvasObjId != 0; }
     // Draws the layer onto the context's canvas through the default renderer of drawing contexts (the layer
     // renderer once it is installed; nothing before).
     void Draw(CGraphicOps& context) const;
