@@ -730,8 +730,12 @@ void VS_CanvasCG::AddSubPath(unsigned count, const PointSource& points)
         return;
     if (!m_path)
         m_path.emplace();
-    // A contour of a brush stroke has hundreds of points: its room is taken once, not doubled as it grows.
-    m_path->reserve(m_path->elementCount() + static_cast<int>(count));
+    // A contour of a brush stroke has hundreds of points: its room is taken once, not doubled as it grows. A path
+    // of thousands of sub-paths (a fill with its holes) still grows by doubling: room taken just for each sub-path in
+    // turn would copy the path again for each.
+    const int needed = m_path->elementCount() + static_cast<int>(count);
+    if (needed > m_path->capacity())
+        m_path->reserve(std::max(needed, 2 * m_path->elementCount()));
     m_path->moveTo(Map(points[0]));
     for (unsigned i = 1; i < count; ++i)
         m_path->lineTo(Map(points[i]));
