@@ -39,6 +39,15 @@ const AS_DrawingKey kNoDrawing{AS_DopeSheetId(-1), AS_CommonLevelId(), -1};
 
 constexpr std::uint32_t kSnapshotFirstBlock = 256;
 
+// Most snapshots are one layer of a few strokes: a small first block, which the allocator hands out without first
+// sorting its freed blocks, as it does for one of the stream's usual 4096 bytes.
+std::unique_ptr<DB_MemFile> NewSnapshotFile()
+{
+    auto file = std::make_unique<DB_MemFile>();
+    file->Reserve(kSnapshotFirstBlock);
+    return file;
+}
+
 AS_DopeSheetId CurrentSceneId()
 {
     CAnimationSetObj* project = CAnimationSetObj::s_pAS;
@@ -553,10 +562,7 @@ AS_DrawingKey DT_VectorDrawingCommand::GetDrawingId(const GR_VectorDrawingObj& d
 
 DB_MemFile* DT_VectorDrawingCommand::StoreNode(const UT_Node& node)
 {
-    auto file = std::make_unique<DB_MemFile>();
-    // Most snapshots are one layer of a few strokes: a small first block, which the allocator hands out without
-    // first sorting its freed blocks, as it does for one of the stream's usual 4096 bytes.
-    file->Reserve(kSnapshotFirstBlock);
+    std::unique_ptr<DB_MemFile> file = NewSnapshotFile();
     CPersistentStore store(*file, true);
     GR_VectorDrawingRecord::StoreNode(node, store);
     // The node record keeps no serials; the strokes' serials follow it.
@@ -798,10 +804,7 @@ DB_MemFile* DT_VectorDrawingCommand::StoreCurrentToolSelection(DT_DrawingToolMan
 {
     if (!manager.GetDrawingTool() || !manager.IsCurrentToolManager())
         return nullptr;
-    auto file = std::make_unique<DB_MemFile>();
-    // Most snapshots are one layer of a few strokes: a small first block, which the allocator hands out without
-    // first sorting its freed blocks, as it does for one of the stream's usual 4096 bytes.
-    file->Reserve(kSnapshotFirstBlock);
+    std::unique_ptr<DB_MemFile> file = NewSnapshotFile();
     CPersistentStore store(*file, true);
     manager.StoreSelection(store);
     file->Reset();
