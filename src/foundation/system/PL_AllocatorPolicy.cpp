@@ -29,7 +29,11 @@ constexpr int kMmapThreshold = 32 * kMegabyte;
 
 bool PL_SetAllocatorPolicy()
 {
-#if defined(__GLIBC__)
+#if defined(QD_HAVE_JEMALLOC)
+    // glibc's settings would only tune an allocator nothing calls. jemalloc keeps what is freed for reuse by itself
+    // and gives pages back only after they have stayed unused for seconds.
+    return false;
+#elif defined(__GLIBC__)
     // mallopt answers 1 when it took the setting; a sanitizer's allocator answers 0 and ignores it.
     return mallopt(M_MMAP_THRESHOLD, kMmapThreshold) == 1 && mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 1 &&
            mallopt(M_TOP_PAD, kTopPad) == 1;

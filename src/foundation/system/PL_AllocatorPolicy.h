@@ -7,6 +7,6 @@
 // adaptive defaults the heap's top was given back to the system after each such burst and faulted in again by the
 // next, a little at a time. The policy keeps a bounded top and grows the heap in larger steps instead.
 //
-// Returns false, changing nothing, where the allocator in use does not take the policy (a sanitizer's allocator,
-// a C library other than glibc). Calling it again is harmless.
+// Returns false, changing nothing, where the allocator in use does not take the policy (jemalloc, which the builds
+// without the sanitizers link; a sanitizer's allocator; a C library other than glibc). Calling it again is harmless.
 bool PL_SetAllocatorPolicy();

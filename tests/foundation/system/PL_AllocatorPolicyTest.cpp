@@ -27,7 +27,7 @@ constexpr BurstOfBlocks kBursts[] = {{96 * 1024, 64}, {1024 * 1024, 8}};
 TEST(PL_AllocatorPolicyTest, BurstsOfLargeBlocksComeFromTheHeapAndStayWithItWhenFreed)
 {
     if (!PL_SetAllocatorPolicy())
-        GTEST_SKIP() << "the allocator in use (a sanitizer's) does not take the policy";
+        GTEST_SKIP() << "the allocator in use (a sanitizer's, or jemalloc) does not take the policy";
     for (BurstOfBlocks const& burst : kBursts) {
         SCOPED_TRACE(burst.size);
         size_t const mappedBefore = mallinfo2().hblkhd;
