@@ -219,7 +219,7 @@ public:
     void UnloadDrawingObj(bool asUndoEntry) const;
     // Before every change of the drawing: caches and the selection follow.
     void DrawingIsAboutToBeChanged(GR_VectorDrawingObj const& drawing, UT_Node const& node,
-                                   GR_DrawingAccess::GR_Listener::Event event);
+                                   GR_DrawingAccess::GR_Listener::Event const& event);
 
     // --- The clipboard and the selection commands (DT_DrawingToolManagerEdit.cpp) -----------------------------
     // The clipboard's format names: the current one, written and read, and the older one, only read.

@@ -219,7 +219,7 @@ void DT_DrawingToolManager::UnloadDrawingObj(bool asUndoEntry) const
 // --- Changes of the drawing --------------------------------------------------------------------------------------
 
 void DT_DrawingToolManager::DrawingIsAboutToBeChanged(GR_VectorDrawingObj const&, UT_Node const& node,
-                                                      GR_DrawingAccess::GR_Listener::Event)
+                                                      GR_DrawingAccess::GR_Listener::Event const&)
 {
     m_showStroke.reset();
     DT_ToolContext* context = GetCurrentToolContext();

@@ -501,7 +501,9 @@ void DT_VectorDrawingCommand::SealWatched(const GR_VectorDrawingObj* drawing, co
         }
         return true;
     });
-    if (m_watchedLayers && m_watchedLayers->IsEmpty())
+    // While the edit goes on the table stays for the next layer watched (a nudge watches thousands in turn, one at a
+    // time); once everything is sealed it goes, and with it its watch of every layer deletion.
+    if (!drawing && m_watchedLayers && m_watchedLayers->IsEmpty())
         m_watchedLayers.reset();
 }
 

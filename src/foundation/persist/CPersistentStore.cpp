@@ -42,7 +42,7 @@ private:
 };
 
 CPersistentStore::CPersistentStore(DB_Stream* stream, bool isMemoryStream)
-    : m_stream(stream), m_isMemoryStream(isMemoryStream), m_registerList(std::make_unique<DB_RegisterObjList>())
+    : m_stream(stream), m_isMemoryStream(isMemoryStream)
 {
 }
 
@@ -53,7 +53,7 @@ CPersistentStore::CPersistentStore(DB_Stream& stream, bool isMemoryStream) : CPe
 CPersistentStore::CPersistentStore(CPersistentStore const& other)
     : m_stream(other.m_stream), m_fileVersion(other.m_stream ? other.m_fileVersion : kCurrentFileVersion),
       m_isMemoryStream(other.m_stream ? other.m_isMemoryStream : false), m_palettes(other.m_palettes),
-      m_registerList(std::make_unique<DB_RegisterObjList>()), m_objectDepth(other.m_objectDepth)
+      m_objectDepth(other.m_objectDepth)
 {
 }
 
@@ -210,7 +210,8 @@ UT_String CPersistentStore::GetStreamName() const
 void CPersistentStore::Rewind()
 {
     Stream().Reset();
-    m_registerList->Clear();
+    if (m_registerList)
+        m_registerList->Clear();
 }
 
 UT_String CPersistentStore::UnexpectedDataMessage() const
@@ -253,10 +254,18 @@ CPersistentObjBase* CPersistentStore::LoadDynamic()
 
 void CPersistentStore::StoreRegisteredObj(CPersistentObjBase const* object)
 {
-    m_registerList->StoreRegisteredObj(object, *this);
+    GetRegisterObjList().StoreRegisteredObj(object, *this);
 }
 
 CPersistentObjBase* CPersistentStore::LoadRegisteredObj()
 {
-    return m_registerList->LoadRegisteredObj(*this);
+    return GetRegisterObjList().LoadRegisteredObj(*this);
+}
+
+DB_RegisterObjList& CPersistentStore::GetRegisterObjList()
+{
+    // Made at the first shared object: most streams (an undo step's snapshot of one layer) hold none.
+    if (!m_registerList)
+        m_registerList = std::make_unique<DB_RegisterObjList>();
+    return *m_registerList;
 }

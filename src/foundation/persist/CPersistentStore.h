@@ -122,7 +122,7 @@ public:
     // Objects shared within the stream: written once, then by back-reference (see DB_RegisterObjList).
     void StoreRegisteredObj(CPersistentObjBase const* object);
     CPersistentObjBase* LoadRegisteredObj();
-    DB_RegisterObjList& GetRegisterObjList() { return *m_registerList; }
+    DB_RegisterObjList& GetRegisterObjList();
 
     // The text of "IDS_DB_UNEXPECTED_DATA", a blank and the stream name: data that does not fit what the reader
     // expects.

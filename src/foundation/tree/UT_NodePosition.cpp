@@ -13,10 +13,13 @@ UT_NodePosition::UT_NodePosition(const UT_Node* n)
 
 void UT_NodePosition::Set(const UT_Node& n)
 {
-    m_indexes.clear();
+    // Sized once and filled from the node up: an editor announcing thousands of layers takes one block each.
+    std::size_t depth = 0;
     for (const UT_Node* node = &n; node; node = node->GetParent())
-        m_indexes.push_back(static_cast<uint32_t>(node->GetPosition()));
-    std::reverse(m_indexes.begin(), m_indexes.end());
+        ++depth;
+    m_indexes.resize(depth);
+    for (const UT_Node* node = &n; node; node = node->GetParent())
+        m_indexes[--depth] = static_cast<uint32_t>(node->GetPosition());
 }
 
 UT_Node* UT_NodePosition::GetNode(UT_Node& root) const
@@ -43,6 +46,14 @@ int32_t UT_NodePosition::EqualityLevel(const UT_NodePosition& other) const
     const auto mismatch =
         std::mismatch(m_indexes.begin(), m_indexes.end(), other.m_indexes.begin(), other.m_indexes.end());
     return static_cast<int32_t>(mismatch.first - m_indexes.begin());
+}
+
+UT_NodePosition UT_NodePosition::GetNextSibling() const
+{
+    UT_NodePosition next(*this);
+    if (!next.m_indexes.empty())
+        ++next.m_indexes.back();
+    return next;
 }
 
 void UT_NodePosition::Append(unsigned int index)

@@ -31,6 +31,9 @@ public:
     // The number of leading entries the two paths share.
     int32_t EqualityLevel(const UT_NodePosition& other) const;
 
+    // The position right after this one among its siblings; empty for an empty path.
+    UT_NodePosition GetNextSibling() const;
+
     void Append(unsigned int index);
     void Append(const UT_NodePosition& other);
 

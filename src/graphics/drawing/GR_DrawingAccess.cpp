@@ -43,13 +43,7 @@ unsigned TopLevelCount(const UT_Node* root)
 // The position right after the node among its siblings.
 UT_NodePosition PositionAfter(const UT_Node& node)
 {
-    UT_NodePosition position(&node);
-    std::vector<uint32_t> indexes = position.GetIndexes();
-    UT_NodePosition after;
-    for (std::size_t i = 0; i + 1 < indexes.size(); ++i)
-        after.Append(indexes[i]);
-    after.Append(indexes.back() + 1u);
-    return after;
+    return UT_NodePosition(&node).GetNextSibling();
 }
 
 } // namespace
@@ -1019,8 +1013,8 @@ void GR_DrawingAccess::SetContourAndChildrenColor(const GR_Contour* contour, con
 // ---------------------------------------------------------------------------------------------------------------
 // Events
 
-void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_NodePosition& position,
-                                   const UT_NodePosition& secondPosition)
+void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, UT_NodePosition position,
+                                   UT_NodePosition secondPosition)
 {
     const auto* layerNode = dynamic_cast<const GR_LayerNode*>(&node);
     const GR_VectorDrawingObj* drawing = m_drawing;
@@ -1034,7 +1028,7 @@ void GR_DrawingAccess::NotifyEvent(const UT_Node& node, int32_t type, const UT_N
     }
     if (!drawing)
         return;
-    const Event event(static_cast<Event::Type>(type), position, secondPosition);
+    const Event event(static_cast<Event::Type>(type), std::move(position), std::move(secondPosition));
     // A listener may remove itself (or another) while it hears the event. A drawing has a few listeners, and a
     // paint fill sends thousands of events: the copy stays off the heap.
     GR_SmallVector<GR_Listener*, 8> listeners;

@@ -439,8 +439,8 @@ private:
     // Forgets the layers and strokes of a subtree about to be deleted (journal, changed layers, grid index).
     void ForgetSubtree(UT_Node& node);
     void EraseNode(UT_Node* node, GR_VectorDrawingObj* drawing);
-    void NotifyEvent(const UT_Node& node, int32_t type, const UT_NodePosition& position,
-                     const UT_NodePosition& secondPosition);
+    // The positions are taken over by the event the listeners hear.
+    void NotifyEvent(const UT_Node& node, int32_t type, UT_NodePosition position, UT_NodePosition secondPosition);
     GR_Layer* CreateLayerFromData(std::vector<GR_StrokeData*>& data, GR_Layer::LayerType type, const GR_Layer* layer,
                                   bool above);
     bool IndexesDrawingOf(const GR_VectorStroke* stroke) const;

@@ -615,6 +615,14 @@ private:
 
 void GR_Layer::BuildContoursAndComponents() const
 {
+    // Each stroke starts at most one component and each of its ends at most one contour: the lists are sized once
+    // instead of growing through the walk (a drawing of brush strokes builds thousands of one-stroke layers at a
+    // nudge).
+    const auto strokes = static_cast<std::size_t>(m_strokes.size());
+    m_components.reserve(strokes);
+    m_ownedComponents.reserve(strokes);
+    m_contours.reserve(2 * strokes);
+    m_ownedContours.reserve(2 * strokes);
     // The marks of this walk of every stroke stay as the table of the strokes' components.
     WalkComponents(m_strokes, m_strokeMarks, m_components);
 }

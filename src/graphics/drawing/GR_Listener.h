@@ -4,6 +4,7 @@
 #include "graphics/drawing/GR_DrawingAccess.h"
 
 #include <cstdint>
+#include <utility>
 
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
@@ -33,8 +34,8 @@ public:
         };
 
         Event() = default;
-        Event(Type type, const UT_NodePosition& position, const UT_NodePosition& secondPosition = UT_NodePosition())
-            : m_type(type), m_position(position), m_secondPosition(secondPosition)
+        Event(Type type, UT_NodePosition position, UT_NodePosition secondPosition = UT_NodePosition())
+            : m_type(type), m_position(std::move(position)), m_secondPosition(std::move(secondPosition))
         {
         }
         Event(const Event& other) = default;

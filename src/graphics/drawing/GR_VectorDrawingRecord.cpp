@@ -422,6 +422,9 @@ void StoreNode(const UT_Node& node, CPersistentStore& store, int depth);
 void StoreLayer(const GR_Layer& layer, CPersistentStore& store)
 {
     store << static_cast<std::int16_t>(layer.GetLayerType()) << layer.GetStrokeCount();
+    // An empty layer (one an erase snapshots) shares no path: the stream's table is not made for it.
+    if (layer.GetStrokeCount() == 0)
+        return;
     DB_RegisterObjList& table = store.GetRegisterObjList();
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
         // The path follows as a shared path record.

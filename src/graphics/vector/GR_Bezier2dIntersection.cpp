@@ -21,20 +21,6 @@ GR_Bezier2d MakeHalf(const GR_Bezier2d& curve)
 }
 
 // The box of a segment, each end added closed or open by its kind.
-GR_Box2d SegmentBox(const GR_Segment2d& segment)
-{
-    GR_Box2d box;
-    const auto add = [&box](const GR_Point2d& p, GR_Constants::Boundary kind) {
-        if (kind == GR_Constants::Open)
-            box.AddOpen(p);
-        else
-            box.AddClosed(p);
-    };
-    add(segment.m_start, segment.m_startKind);
-    add(segment.m_end, segment.m_endKind);
-    return box;
-}
-
 // A curve as a subdivision sees it: the piece, how many halvings made it and the halvings its search may still do.
 // Both bound the recursion on curves far larger than any drawing.
 struct Piece
@@ -557,15 +543,16 @@ int CollectIntersections(const Piece& a, const Piece& b, std::vector<Intersectio
     return count;
 }
 
+// `reach` is the segment's box, taken once for the whole descent.
 int CollectSegmentIntersections(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft,
-                                const GR_Segment2d& segment, std::vector<Intersection>& result)
+                                const GR_Segment2d& segment, const GR_Box2d& reach, std::vector<Intersection>& result)
 {
-    if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
+    if (!reach.IsIntersecting(curve.GetBox()))
         return 0;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
     if (curve.SplitForSearch(depth, splitsLeft, left, right)) {
-        const int fromLeft = CollectSegmentIntersections(left, depth + 1, splitsLeft, segment, result);
-        return fromLeft + CollectSegmentIntersections(right, depth + 1, splitsLeft, segment, result);
+        const int fromLeft = CollectSegmentIntersections(left, depth + 1, splitsLeft, segment, reach, result);
+        return fromLeft + CollectSegmentIntersections(right, depth + 1, splitsLeft, segment, reach, result);
     }
     Intersection records[2];
     const int count = curve.GetChord().GetIntersection(segment, records[0], records[1]);
@@ -609,7 +596,7 @@ bool AnyIntersection(const Piece& a, const Piece& b)
 
 bool AnySegmentIntersection(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft, const GR_Segment2d& segment)
 {
-    if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
+    if (!segment.GetBox().IsIntersecting(curve.GetBox()))
         return false;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
     if (curve.SplitForSearch(depth, splitsLeft, left, right))
@@ -621,7 +608,7 @@ bool AnySegmentIntersection(const GR_Bezier2d& curve, unsigned depth, unsigned& 
 int CountDirected(const GR_Bezier2d& curve, unsigned depth, unsigned& splitsLeft, const GR_Segment2d& segment,
                   bool& touched, double& minT)
 {
-    if (!SegmentBox(segment).IsIntersecting(curve.GetBox()))
+    if (!segment.GetBox().IsIntersecting(curve.GetBox()))
         return 0;
     GR_Bezier2d left = MakeHalf(curve), right = MakeHalf(curve);
     if (curve.SplitForSearch(depth, splitsLeft, left, right)) {
@@ -652,7 +639,7 @@ int GR_Bezier2d::GetIntersections(const GR_Bezier2d& other, std::vector<Intersec
 int GR_Bezier2d::GetIntersections(const GR_Segment2d& segment, std::vector<Intersection>& result) const
 {
     unsigned splitsLeft = s_maxSplits;
-    return CollectSegmentIntersections(*this, 0, splitsLeft, segment, result);
+    return CollectSegmentIntersections(*this, 0, splitsLeft, segment, segment.GetBox(), result);
 }
 
 int GR_Bezier2d::GetIntersections(std::vector<Intersection>& result) const

@@ -115,8 +115,17 @@ bool SamePoint(const GR_BezierPath2d::Point& p, const GR_BezierPath2d::Point& q)
 int GR_BezierPath2d::GetIntersections(const GR_Segment2d& segment,
                                       std::vector<GR_Segment2d::Intersection>& result) const
 {
+    // A line through a stroke meets few of its curves: a curve whose control box misses the segment's, the first
+    // test the curve's own search makes, is passed without being made.
+    const GR_Box2d reach = segment.GetBox();
     int count = 0;
     for (unsigned k = 0, curves = GetNumBezier(); k < curves; ++k) {
+        const CurveSpan span = GetCurveSpan(k);
+        GR_Box2d controls;
+        for (unsigned i = span.first; i <= span.last; ++i)
+            controls.AddClosed(GetPoint(i));
+        if (!reach.IsIntersecting(controls))
+            continue;
         const GR_Bezier2d bezier = GetRangeBezier(k, GR_Constants::Closed, GR_Constants::Closed);
         count += bezier.GetIntersections(segment, result);
     }

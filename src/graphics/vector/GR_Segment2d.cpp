@@ -589,3 +589,17 @@ void GR_Segment2d::Intersection::Swap()
     std::swap(m_first, m_second);
     m_gapVector = -m_gapVector;
 }
+
+GR_Box2d GR_Segment2d::GetBox() const
+{
+    GR_Box2d box;
+    const auto add = [&box](const GR_Point2d& p, GR_Constants::Boundary kind) {
+        if (kind == GR_Constants::Open)
+            box.AddOpen(p);
+        else
+            box.AddClosed(p);
+    };
+    add(m_start, m_startKind);
+    add(m_end, m_endKind);
+    return box;
+}
