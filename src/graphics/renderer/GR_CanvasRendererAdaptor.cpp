@@ -5,6 +5,12 @@
 #include "graphics/context/GR_TextLayerInterface.h"
 #include "graphics/renderer/VS_PickingCanvas.h"
 
+GR_CanvasRendererAdaptor::GR_CanvasRendererAdaptor()
+{
+    m_layerRenderer.ShareFlattenings(&m_flattened);
+    m_centerLineRenderer.ShareFlattenings(&m_flattened);
+}
+
 void GR_CanvasRendererAdaptor::DrawVector(CGraphicOps& context, const GR_Layer* layer)
 {
     m_layerRenderer.Draw(context, layer);

@@ -10,6 +10,10 @@
 class GR_CanvasRendererAdaptor final : public GR_RendererAdaptor
 {
 public:
+    GR_CanvasRendererAdaptor();
+    GR_CanvasRendererAdaptor(const GR_CanvasRendererAdaptor&) = delete;
+    GR_CanvasRendererAdaptor& operator=(const GR_CanvasRendererAdaptor&) = delete;
+
     void DrawVector(CGraphicOps& context, const GR_Layer* layer) override;
     bool DrawLayers(CGraphicOps& context, const GR_VectorDrawingObj& drawing) override;
     void DrawImage(CGraphicOps& context, BM_QDTBitmap* bitmap) override;
@@ -20,6 +24,8 @@ public:
     GR_LayerRenderer& GetLayerRenderer() { return m_layerRenderer; }
 
 private:
+    // What the layers' renderer flattened in this frame, for the centre lines drawn after it.
+    GR_FlattenedPaths m_flattened;
     GR_LayerRenderer m_layerRenderer;
     GR_LayerRenderer m_centerLineRenderer;
     GR_ImageRenderer m_imageRenderer;

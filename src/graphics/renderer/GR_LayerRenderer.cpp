@@ -30,6 +30,7 @@
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
+#include "graphics/vector/GR_BezierPath2d.h"
 #include "graphics/vector/GR_Matrix2x3.h"
 
 #include <algorithm>
@@ -464,6 +465,78 @@ struct GR_LayerRenderer::RecordedLayer
     }
 };
 
+namespace {
+
+// How many frames of a canvas after one in which an outline asked for a kept flattening the layers' flattenings are
+// still kept: an outline recorded once is played from its recording in the frames after.
+constexpr int64_t kAskedFrames = 16;
+// The points kept flattenings hold at most (32 MiB): past that, what is kept is let go before more is kept.
+constexpr std::size_t kMaxFlattenedPoints = std::size_t{1} << 21;
+
+} // namespace
+
+void GR_FlattenedPaths::Keep(const GR_BezierPath2d& path, double scale, const GR_Point2d* points, std::size_t count)
+{
+    if (m_points.size() + count > kMaxFlattenedPoints)
+        Clear();
+    const unsigned pathPoints = path.GetNumPoints();
+    const unsigned boundaries = path.GetNumBoundaries();
+    Entry& entry = *m_entries.TryEmplace(&path).first;
+    entry = Entry{
+        scale, m_coordinates.size(), 2 * std::size_t{pathPoints}, m_boundaries.size(), boundaries, m_points.size(),
+        count};
+    m_coordinates.resize(m_coordinates.size() + entry.m_coordinateCount);
+    float* coordinate = m_coordinates.data() + entry.m_coordinateFirst;
+    for (unsigned i = 0; i < pathPoints; ++i, coordinate += 2) {
+        coordinate[0] = path.GetStoredPoint(i).x;
+        coordinate[1] = path.GetStoredPoint(i).y;
+    }
+    m_boundaries.resize(m_boundaries.size() + boundaries);
+    unsigned* boundary = m_boundaries.data() + entry.m_boundaryFirst;
+    for (unsigned k = 0; k < boundaries; ++k)
+        boundary[k] = path.GetBoundaryIndex(k);
+    m_points.insert(m_points.end(), points, points + count);
+}
+
+bool GR_FlattenedPaths::IsKeptPath(const Entry& entry, const GR_BezierPath2d& path) const
+{
+    if (entry.m_coordinateCount != 2 * std::size_t{path.GetNumPoints()} ||
+        entry.m_boundaryCount != path.GetNumBoundaries())
+        return false;
+    const float* coordinate = m_coordinates.data() + entry.m_coordinateFirst;
+    for (unsigned i = 0; i < path.GetNumPoints(); ++i, coordinate += 2) {
+        // Bit for bit, as the flattening reads them.
+        if (std::bit_cast<uint32_t>(coordinate[0]) != std::bit_cast<uint32_t>(path.GetStoredPoint(i).x) ||
+            std::bit_cast<uint32_t>(coordinate[1]) != std::bit_cast<uint32_t>(path.GetStoredPoint(i).y))
+            return false;
+    }
+    const unsigned* boundary = m_boundaries.data() + entry.m_boundaryFirst;
+    for (unsigned k = 0; k < path.GetNumBoundaries(); ++k) {
+        if (boundary[k] != path.GetBoundaryIndex(k))
+            return false;
+    }
+    return true;
+}
+
+bool GR_FlattenedPaths::AppendKept(const GR_BezierPath2d& path, double scale, std::vector<GR_Point2d>& out)
+{
+    m_asked = true;
+    const Entry* entry = m_entries.Find(&path);
+    if (!entry || entry->m_scale != scale || !IsKeptPath(*entry, path))
+        return false;
+    const auto first = m_points.begin() + static_cast<std::ptrdiff_t>(entry->m_pointFirst);
+    out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(entry->m_pointCount));
+    return true;
+}
+
+void GR_FlattenedPaths::Clear()
+{
+    m_entries.Clear();
+    m_coordinates.clear();
+    m_boundaries.clear();
+    m_points.clear();
+}
+
 GR_LayerRenderer::GR_LayerRenderer() = default;
 
 GR_LayerRenderer::~GR_LayerRenderer() = default;
@@ -638,6 +711,7 @@ bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& d
         (transform && !transform->IsIdentityColorTransform()))
         return false;
     LayerRuns& runs = RunsOf(drawing, *canvas, GetDiscretizationScale(ops), LookupTolerance(ops));
+    KeepFlatteningsOfFrame(*canvas);
     const VS_CanvasObjManager& cache = *VS_CanvasObjManager::Instance();
     if (!runs.m_foundHolds || runs.m_foundLogEnd != cache.LogEnd() || runs.m_foundTransform != transform) {
         runs.m_found.clear();
@@ -674,6 +748,25 @@ bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& d
     runs.m_foundLogEnd = cache.LogEnd();
     runs.m_foundTransform = transform;
     return true;
+}
+
+// The flattenings kept are those of the frame the layers are drawn in: an outline drawn after them finds what they
+// flattened, and what earlier frames flattened is not kept on. They are kept only while an outline asked for one
+// lately on the same canvas (a tool that shows one is in use): a frame drawn without one copies nothing.
+void GR_LayerRenderer::KeepFlatteningsOfFrame(const VS_Canvas& canvas)
+{
+    const int32_t frame = canvas.GetDrawCounter();
+    if (!m_flattened || (m_flattenedCanvas == &canvas && m_flattenedFrame == frame))
+        return;
+    if (m_flattenedCanvas != &canvas)
+        m_askedFrame.reset();
+    if (m_flattened->TakeAsked() && m_flattenedCanvas == &canvas)
+        m_askedFrame = m_flattenedFrame;
+    m_keepsFlattenings = m_askedFrame && int64_t{frame} - int64_t{*m_askedFrame} >= 0 &&
+                         int64_t{frame} - int64_t{*m_askedFrame} <= kAskedFrames;
+    m_flattened->Clear();
+    m_flattenedCanvas = &canvas;
+    m_flattenedFrame = frame;
 }
 
 // As Draw draws the layer, when nothing was logged since the entry was found: false, with nothing drawn, when the
@@ -1129,6 +1222,9 @@ GR_LayerRenderer::DiscretizedVectorStrokeInfo GR_LayerRenderer::GetDiscretizedSt
     const auto start = static_cast<int32_t>(m_points.size());
     DiscretizeBezierPath(m_scale, m_points, stroke->GetPath());
     *entry = DiscretizedVectorStrokeInfo{start, static_cast<int32_t>(m_points.size()) - start};
+    if (m_flattened && m_keepsFlattenings)
+        m_flattened->Keep(stroke->GetPath(), m_scale, m_points.data() + start,
+                          static_cast<std::size_t>(entry->m_count));
     return *entry;
 }
 
@@ -1593,7 +1689,9 @@ void GR_LayerRenderer::DrawVectorStrokeCenterLine(CGraphicOps& ops, const GR_Vec
     builder->SetLineWidth(1.0f);
     builder->AddColor(color);
     m_points.clear();
-    DiscretizeBezierPath(GetDiscretizationScale(ops), m_points, stroke->GetPath());
+    const double scale = GetDiscretizationScale(ops);
+    if (!m_flattened || !m_flattened->AppendKept(stroke->GetPath(), scale, m_points))
+        DiscretizeBezierPath(scale, m_points, stroke->GetPath());
     PolylineOfPointArray(builder);
 }
 

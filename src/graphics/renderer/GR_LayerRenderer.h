@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // Shared by the layer renderer and the software renderer, so that both draw a layer alike.
@@ -72,6 +74,42 @@ class VS_CanvasObj;
 class VS_Canvas;
 class VS_CanvasObjBuilder;
 class VS_Shader;
+
+// The polylines the layers' recordings flattened stroke paths into, for a renderer that flattens the same paths at the
+// same scale soon after (the outline of a drawing, drawn after its layers in the same frame: after a move of every
+// stroke it would flatten each moved path again). Each polyline is kept with a copy of the path it was made from and
+// is given only for a path equal to that copy point for point and boundary for boundary, at the same scale:
+// flattening depends on nothing else, so it is the very polyline flattening the path again would give.
+class GR_FlattenedPaths
+{
+public:
+    void Keep(const GR_BezierPath2d& path, double scale, const GR_Point2d* points, std::size_t count);
+    // Appends the polyline kept for the path at that scale; false, with nothing appended, when none is.
+    bool AppendKept(const GR_BezierPath2d& path, double scale, std::vector<GR_Point2d>& out);
+    void Clear();
+    // Whether a polyline was asked for since the last call.
+    bool TakeAsked() { return std::exchange(m_asked, false); }
+
+private:
+    struct Entry
+    {
+        double m_scale = 0.0;
+        std::size_t m_coordinateFirst = 0;
+        std::size_t m_coordinateCount = 0;
+        std::size_t m_boundaryFirst = 0;
+        std::size_t m_boundaryCount = 0;
+        std::size_t m_pointFirst = 0;
+        std::size_t m_pointCount = 0;
+    };
+    bool IsKeptPath(const Entry& entry, const GR_BezierPath2d& path) const;
+
+    // By the path's address, checked against the copy.
+    GR_StrokeTable<Entry> m_entries;
+    std::vector<float> m_coordinates;
+    std::vector<unsigned> m_boundaries;
+    std::vector<GR_Point2d> m_points;
+    bool m_asked = false;
+};
 
 // Per listed contour or stroke of a layer, in building order: its flat-object number, the palette colour it was
 // drawn with and that colour's gradient or texture shader (0 for none).
@@ -171,6 +209,9 @@ public:
     void InitColorRefDataForLayer(CGraphicOps& ops, GR_LayerRendererColorRefData& data, const GR_Layer* layer);
 
     const std::vector<GR_Point2d>& GetPointArray() const { return m_points; }
+    // Where the stroke paths this renderer flattens are kept, and looked for before one is flattened for a centre
+    // line; null for none. Kept for the frame of the canvas the layers are drawn in.
+    void ShareFlattenings(GR_FlattenedPaths* flattened) { m_flattened = flattened; }
 
 private:
     struct LayerRun;
@@ -185,6 +226,7 @@ private:
     // As Draw; with `found`, what was played is noted there.
     void Draw(CGraphicOps& ops, const GR_Layer* layer, FoundRecording* found);
     bool PlayFound(CGraphicOps& ops, const FoundRecording& found);
+    void KeepFlatteningsOfFrame(const VS_Canvas& canvas);
     // The runs of the drawing's layers as drawn onto the canvas at that scale and tolerance, walked again unless they
     // were walked for this very frame of the canvas.
     LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
@@ -265,4 +307,11 @@ private:
     uint64_t m_runsClock = 0;
     // The ids a layer's drawing logged, kept from layer to layer.
     std::vector<VS_CanvasObjId> m_loggedIds;
+    GR_FlattenedPaths* m_flattened = nullptr;
+    // The canvas and frame whose flattenings m_flattened holds, the last frame of that canvas in which one was asked
+    // for, and whether this frame's are kept.
+    const VS_Canvas* m_flattenedCanvas = nullptr;
+    int32_t m_flattenedFrame = 0;
+    std::optional<int32_t> m_askedFrame;
+    bool m_keepsFlattenings = false;
 };

@@ -737,3 +737,33 @@ TEST_F(LayerRendererTest, GradientAndTextureRegionsArePicked)
 }
 
 } // namespace
+
+// A kept flattening is given back only for a path equal to the one it was kept for, point for point, at the same
+// scale: a stored path let go and another made at the same address, or a copy elsewhere, finds nothing.
+TEST(GR_FlattenedPaths, AKeptPolylineServesOnlyAnEqualPathAtTheSameScale)
+{
+    GR_BezierPath2d path = MakePolylinePath({{0, 0}, {10, 5}, {20, 0}});
+    const std::vector<GR_Point2d> kept{{0, 0}, {5, 2.5}, {10, 5}, {20, 0}};
+    GR_FlattenedPaths flattened;
+    flattened.Keep(path, 1.0, kept.data(), kept.size());
+    std::vector<GR_Point2d> out{{7, 7}};
+    ASSERT_TRUE(flattened.AppendKept(path, 1.0, out));
+    ASSERT_EQ(out.size(), 1 + kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(out[1 + i].x, kept[i].x) << i;
+        EXPECT_EQ(out[1 + i].y, kept[i].y) << i;
+    }
+    out.resize(1);
+    const GR_BezierPath2d copy = path;
+    EXPECT_FALSE(flattened.AppendKept(path, 0.5, out));
+    EXPECT_FALSE(flattened.AppendKept(copy, 1.0, out));
+    path.SetPoint(1, GR_Point2d(10, 6));
+    EXPECT_FALSE(flattened.AppendKept(path, 1.0, out));
+    path = MakePolylinePath({{0, 0}, {10, 5}});
+    EXPECT_FALSE(flattened.AppendKept(path, 1.0, out));
+    EXPECT_EQ(out.size(), 1u);
+    path = MakePolylinePath({{0, 0}, {10, 5}, {20, 0}});
+    EXPECT_TRUE(flattened.AppendKept(path, 1.0, out));
+    flattened.Clear();
+    EXPECT_FALSE(flattened.AppendKept(path, 1.0, out));
+}
