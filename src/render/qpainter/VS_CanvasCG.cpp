@@ -533,11 +533,16 @@ void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
     for (unsigned i = 0; i < count; ++i)
         m_points.push_back(Map(points[i]));
     SetStrokePen();
-    if (SkipsPoints(m_liveFrame ? kLivePolylinePrint : kPolylinePrint, m_context->pen()))
+    // A polyline no wider than a pixel is never laid from a stroke layer: a repair holds it with its fills, to be
+    // drawn side by side.
+    const bool held = !m_liveFrame && HoldsFills() && m_context->pen().widthF() <= 1.0;
+    if (SkipsPoints(m_liveFrame ? kLivePolylinePrint : kPolylinePrint, m_context->pen(), held))
         return;
     KeepRowsUnder(m_points, PenReach());
     if (m_liveFrame)
         DrawPolylineInPieces(*m_context, m_points);
+    else if (held)
+        m_held.HoldPolyline(*m_context, m_points, m_context->pen(), m_prints.back().bounds);
     else if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
         m_context->drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
 }

@@ -233,7 +233,7 @@ private:
     // The same, for a primitive that cannot be fingerprinted: it may reach the whole device.
     bool SkipsUnprinted();
     // The same for the points in m_points, drawn with that pen.
-    bool SkipsPoints(std::uint64_t kind, const QPen& pen);
+    bool SkipsPoints(std::uint64_t kind, const QPen& pen, bool held = false);
     // A primitive a repair draws, and which is not to be held itself, first has what is held drawn.
     bool NotePrint(std::uint64_t hash, const QRect& bounds, bool held = false);
     // Whether the repair's fills and strokes are held now, to be drawn side by side.

@@ -851,7 +851,7 @@ void VS_CanvasCG::ClipToPath(const QPainterPath& path)
         m_clipHash = VS_Fingerprint().Add(m_clipHash).Add(path).Add(m_context->combinedTransform()).Value();
 }
 
-bool VS_CanvasCG::SkipsPoints(std::uint64_t kind, const QPen& pen)
+bool VS_CanvasCG::SkipsPoints(std::uint64_t kind, const QPen& pen, bool held)
 {
     if ((m_pass == Pass::Direct && m_directWindow.isNull()) || m_pass == Pass::Done)
         return m_pass == Pass::Done;
@@ -865,5 +865,5 @@ bool VS_CanvasCG::SkipsPoints(std::uint64_t kind, const QPen& pen)
         }
         bounds = QRectF(low, high);
     }
-    return Skips(VS_Fingerprint().Add(kind).Add(m_points).Add(pen).Value(), bounds, PenReach());
+    return Skips(VS_Fingerprint().Add(kind).Add(m_points).Add(pen).Value(), bounds, PenReach(), held);
 }

@@ -49,7 +49,18 @@ void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath& path, const
 {
     HoldFill(painter, path, QColor(), reach);
     m_held.back().pen = pen;
-    m_held.back().stroke = true;
+    m_held.back().kind = Kind::Stroke;
+}
+
+void VS_HeldFills::HoldPolyline(const QPainter& painter, const std::vector<QPointF>& points, const QPen& pen,
+                                const QRect& reach)
+{
+    QPainterPath none;
+    HoldFill(painter, none, QColor(), reach);
+    Held& held = m_held.back();
+    held.points = points;
+    held.pen = pen;
+    held.kind = Kind::Polyline;
 }
 
 void VS_HeldFills::Draw(QImage& image, const QRect& clip)
@@ -59,9 +70,8 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
         m_held.clear();
         return;
     }
-    const int bands = m_held.size() < kMinSideBySide
-                          ? 1
-                          : std::clamp(area.height() / kMinBandRows, 1, UT_SideBySide::Helpers() + 1);
+    const int bands =
+        m_held.size() < kMinSideBySide ? 1 : std::clamp(area.height() / kMinBandRows, 1, UT_SideBySide::Helpers() + 1);
     // The painters draw into the image's data as it stands, which the repair's painter draws into too.
     auto* const pixels = const_cast<uchar*>(std::as_const(image).constBits());
     std::atomic<int> next{0};
@@ -98,8 +108,14 @@ void VS_HeldFills::DrawBand(QImage& view, const QRect& band, bool copies) const
         if (!last || held.transform != last->transform)
             own.setWorldTransform(held.transform);
         last = &held;
+        if (held.kind == Kind::Polyline) {
+            // The points are only read: every band draws them as they are.
+            own.setPen(held.pen);
+            own.drawPolyline(held.points.data(), static_cast<int>(held.points.size()));
+            continue;
+        }
         const QPainterPath& path = copies ? OwnCopy(held.path) : held.path;
-        if (held.stroke)
+        if (held.kind == Kind::Stroke)
             own.strokePath(path, held.pen);
         else
             own.fillPath(path, held.color);

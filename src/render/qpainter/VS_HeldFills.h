@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QPointF>
 #include <QRect>
 #include <QTransform>
 
@@ -30,18 +31,28 @@ public:
     // copied shares its data until either changes.
     void HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach);
     void HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach);
+    // The polyline through the points (copied), drawn as the painter's drawPolyline draws it with that pen: an
+    // outline of every stroke of a drawing is thousands of them.
+    void HoldPolyline(const QPainter& painter, const std::vector<QPointF>& points, const QPen& pen, const QRect& reach);
     bool IsEmpty() const { return m_held.empty(); }
     // Draws what is held on the image, clipped to the rectangle (the painter's whole clip when the fills were held),
     // and lets it go.
     void Draw(QImage& image, const QRect& clip);
 
 private:
+    enum class Kind
+    {
+        Fill,
+        Stroke,
+        Polyline
+    };
     struct Held
     {
         QPainterPath path;
+        std::vector<QPointF> points;
         QColor color;
         QPen pen;
-        bool stroke = false;
+        Kind kind = Kind::Fill;
         QTransform transform;
         QPainter::RenderHints hints;
         QRect reach;

@@ -621,6 +621,46 @@ TEST(VS_CanvasCGKeptFrame, FillsAndStrokesHeldByARepairKeepTheirPlaceAmongTheOth
     EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
 }
 
+// An outline of thin polylines over filled paths, moved a little at every frame as a nudge moves a drawing: a repair
+// holds the polylines with the fills and draws them in bands side by side, and the kept canvas shows what a canvas
+// drawing every frame whole shows.
+TEST(VS_CanvasCGKeptFrame, ThinPolylinesMovedAcrossTheBandsShowWhatTheWholeFrameShows)
+{
+    const PainterRendererScope painter;
+    std::mt19937 random(2027);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto anyShape = [&](bool outline) {
+        const float left = float(below(84));
+        const float top = float(below(54));
+        KeptFrameShape shape{left, top, left + 2.0f + float(below(12)), top + 2.0f + float(below(9)),
+                             VS_RGBA(std::uint8_t(below(256)), std::uint8_t(below(256)), std::uint8_t(below(256)),
+                                     below(2) == 0 ? std::uint8_t(90 + below(120)) : std::uint8_t(255))};
+        shape.outline = outline;
+        shape.path = !outline;
+        shape.width = 1.0f;
+        return shape;
+    };
+    std::vector<KeptFrameRecording> keptRecordings(2);
+    for (int i = 0; i < 80; ++i)
+        keptRecordings[0].shapes.push_back(anyShape(false));
+    for (int i = 0; i < 150; ++i)
+        keptRecordings[1].shapes.push_back(anyShape(true));
+    std::vector<KeptFrameRecording> wholeRecordings(2);
+    for (std::size_t r = 0; r < 2; ++r)
+        wholeRecordings[r].shapes = keptRecordings[r].shapes;
+    KeptFrameWidget kept(new KeptFrameRecordings(keptRecordings), true);
+    KeptFrameWidget whole(new KeptFrameRecordings(wholeRecordings), false);
+    for (int step = 0; step < 12; ++step) {
+        for (std::size_t r = 0; r < 2; ++r) {
+            const float dx = r == 1 || step % 3 == 0 ? 0.37f * float(step) : keptRecordings[r].dx;
+            keptRecordings[r].dx = wholeRecordings[r].dx = dx;
+            keptRecordings[r].dy = wholeRecordings[r].dy = r == 1 ? -0.25f * float(step % 4) : 0.0f;
+        }
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "step " << step;
+    }
+    EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
+}
+
 // Six recordings side by side, each over its neighbours, in three groups: a group whose recordings did not change
 // is taken whole, by the survey from its notes and by the repair where it cannot reach the damage.
 TEST(VS_CanvasCGKeptFrame, GroupsOfRecordingsThatDidNotChangeAreTakenWholeAndTheFrameStillShowsTheWholeFrame)
