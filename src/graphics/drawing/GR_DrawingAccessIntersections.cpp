@@ -342,10 +342,14 @@ void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vect
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     strokes.clear();
+    // The caller reads the layer (and the serial) of every stroke met, strokes far apart in a large drawing: asked for
+    // as they are met, their lines come in together instead of one wait after another.
     for (const int32_t cell : cells) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = m_grid->GetCell(cell); record;
-             record = record->m_next)
+             record = record->m_next) {
+            record->m_stroke->PrefetchKeys();
             strokes.push_back(record->m_stroke);
+        }
     }
 }
 
