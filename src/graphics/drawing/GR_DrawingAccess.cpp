@@ -211,6 +211,8 @@ void GR_DrawingAccess::FinishBracket()
     m_colorElements.clear();
     m_resolutionWork.m_entries.clear();
     DropContourMap();
+    // As the contour map: the boxes of a large bracket's passes would otherwise stay for the interface's life.
+    m_crossingWork.m_controlBoxes = GR_StrokeTable<GR_Box2d>();
     m_layerPositions.clear();
     m_bracketOpen = false;
 }

@@ -533,7 +533,13 @@ private:
         // The runs of a turn's path in the grid and the cells they name, each once.
         std::vector<GR_GeometricHashTable::IndexStrokeSegment> m_runs;
         std::vector<int32_t> m_cells;
+        // The control box of each stored path a pass has asked about, by the path's address: the turns of a pass ask
+        // for the boxes of the same strokes of their layers again and again (every neighbour of every piece of a cut
+        // copy), and each box is a walk over the path's points. Good for one pass: no path changes or goes during it.
+        GR_StrokeTable<GR_Box2d> m_controlBoxes;
     };
+    // The control box of the path, from the pass's table.
+    GR_Box2d ControlBoxOf(const GR_BezierPath2d& path);
     CrossingWork m_crossingWork;
     // Work lists of applying a bracket, kept for their room likewise.
     struct BracketWork

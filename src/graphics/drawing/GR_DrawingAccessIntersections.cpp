@@ -131,6 +131,7 @@ void GR_DrawingAccess::ExecuteOperations()
 
 void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
 {
+    m_crossingWork.m_controlBoxes.Clear();
     std::vector<GR_Segment2d::Intersection>& found = m_crossingWork.m_found;
     std::vector<GR_VectorStroke*>& candidates = m_crossingWork.m_candidates;
     std::vector<std::pair<uint64_t, GR_VectorStroke*>>& bySerial = m_crossingWork.m_bySerial;
@@ -241,20 +242,23 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             for (const GR_Layer* layer : searchLayers)
                 NoteUncheckedLayer(layer);
         }
+        // Whether the runs of the grid query hold this turn's path in the grid as it is.
+        bool queriedRuns = false;
         if (gridSearch && !SearchedLayersHoldOnly(group)) {
             // The strokes of the searched layers met in the cells of the path, each once, in creation order. Those of
             // other layers are passed over before the sort: in a crowded cell most strokes lie in other layers.
             CollectGridStrokes(path, candidates);
+            queriedRuns = true;
             // Strokes sharing a path share its box, so a stroke whose box misses this path's stands for its whole
             // group: it is left out here with no group to mark, as the walk below would pass over its members. Left
             // out before the sort: most strokes of the path's cells miss its box.
-            const GR_Box2d box = stroke->GetControlBox();
+            const GR_Box2d box = ControlBoxOf(path);
             // Sorted by serials taken once, not through a comparison that reaches into both strokes; a stroke met in
             // several cells has one serial, so equal pairs are the same stroke.
             bySerial.clear();
             for (GR_VectorStroke* candidate : candidates) {
                 if (searchesLayer(candidate->GetDestinationLayer()) && &candidate->GetPath() != &path &&
-                    box.IsIntersecting(candidate->GetControlBox()))
+                    box.IsIntersecting(ControlBoxOf(candidate->GetPath())))
                     bySerial.emplace_back(candidate->GetSerial(), candidate);
             }
             std::sort(bySerial.begin(), bySerial.end());
@@ -297,8 +301,14 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                 continue;
             // Planar inserts went into the grid before the first turn.
             const bool indexed = search && m_planarInserts.contains(member);
-            if (!indexed && member->IsLinked() && IndexesDrawingOf(member))
-                m_grid->Insert(member);
+            if (!indexed && member->IsLinked() && IndexesDrawingOf(member)) {
+                // Once one stroke has gone in, the grid may have grown.
+                if (queriedRuns && &member->GetPath() == &path)
+                    m_grid->InsertQueried(member, m_crossingWork.m_runs);
+                else
+                    m_grid->Insert(member);
+                queriedRuns = false;
+            }
             m_journal.erase(member);
             m_planarInserts.erase(member);
         }
@@ -308,6 +318,14 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             m_planarInserts.erase(stroke);
         }
     }
+}
+
+GR_Box2d GR_DrawingAccess::ControlBoxOf(const GR_BezierPath2d& path)
+{
+    const auto [box, added] = m_crossingWork.m_controlBoxes.TryEmplace(&path);
+    if (added)
+        *box = path.GetControlBox();
+    return *box;
 }
 
 void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes)
@@ -324,10 +342,14 @@ void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vect
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     strokes.clear();
+    // The caller reads the layer (and the serial) of every stroke met, strokes far apart in a large drawing: asked for
+    // as they are met, their lines come in together instead of one wait after another.
     for (const int32_t cell : cells) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = m_grid->GetCell(cell); record;
-             record = record->m_next)
+             record = record->m_next) {
+            record->m_stroke->PrefetchKeys();
             strokes.push_back(record->m_stroke);
+        }
     }
 }
 

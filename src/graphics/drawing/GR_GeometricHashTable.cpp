@@ -229,6 +229,20 @@ void GR_GeometricHashTable::Insert(GR_VectorStroke* stroke)
     InsertShare(stroke, *runs);
 }
 
+void GR_GeometricHashTable::InsertQueried(GR_VectorStroke* stroke, const RunVector& queried)
+{
+    // A grid that grows indexes everything again, and a shared path's runs serve as Insert takes them.
+    if (FindRunsOfSharedPath(stroke) || !m_gridBox.IsContaining(stroke->GetControlBox())) {
+        Insert(stroke);
+        return;
+    }
+    const auto [runs, added] = m_strokes.try_emplace(stroke);
+    if (!added)
+        return;
+    runs->assign(queried.begin(), queried.end());
+    InsertShare(stroke, *runs);
+}
+
 const GR_GeometricHashTable::RunVector* GR_GeometricHashTable::FindRunsOfSharedPath(const GR_VectorStroke* stroke)
 {
     // Every indexed stroke's runs are those of its path in the grid as it is now: growing the grid indexes them all

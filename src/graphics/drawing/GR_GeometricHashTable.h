@@ -80,6 +80,10 @@ public:
     // The same with runs the caller computed for this grid. Throws std::invalid_argument for a run whose cell is not
     // a cell of the grid, before anything is linked.
     void Insert(GR_VectorStroke* stroke, const RunVector& runs);
+    // As Insert(stroke), for a stroke whose path's runs the caller has just had from RangeQuery(path, runs) on the grid
+    // as it is: those serve, instead of a second walk of the path through the cells, unless the stroke's path is
+    // shared with an indexed stroke or the grid must grow for it.
+    void InsertQueried(GR_VectorStroke* stroke, const RunVector& queried);
     // Gives every run the stroke and links it at the front of its cell's list. The runs must stay where they are
     // while linked.
     void InsertShare(GR_VectorStroke* stroke, RunVector& runs);

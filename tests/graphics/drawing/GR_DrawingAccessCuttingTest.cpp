@@ -410,3 +410,33 @@ TEST_F(DrawingAccessCuttingTest, AOneStrokeLayerGivenACopyInALaterBracketIsSearc
 }
 
 } // namespace
+
+TEST_F(DrawingAccessCuttingTest, ACrowdedLayerIsCutAtEveryCrossingWhenTheGridGrowsInTheBracket)
+{
+    // Rows of one layer crossed by the columns of one bracket, one of which reaches far beyond the grid kept from the
+    // brackets before: the grid grows within the bracket, and every crossing must still be found.
+    constexpr int rows = 10;
+    constexpr int columns = 70;
+    // A stroke far off keeps the rows away from the grid's centre, whose cell alone keeps its number as the grid grows.
+    InsertInBracket(NewLayer(), Styled(Line({3000, 3000}, {3010, 3000}), GR_LineStyle::HairLine));
+    GR_Layer* layer = NewLayer();
+    for (int row = 0; row < rows; ++row)
+        InsertInBracket(layer, Styled(Line({0, double(row)}, {100, double(row)}), GR_LineStyle::HairLine));
+    const GR_GeometricHashTable* grid = m_access.GetGridIndex();
+    ASSERT_NE(grid, nullptr);
+    const double gridWidthBefore = grid->GetCellWidth();
+    m_access.BeginOperations(GR_DrawingAccess::TopologicalResolution);
+    for (int column = 0; column < columns; ++column) {
+        m_access.Insert(Styled(Line({column + 0.25, -1}, {column + 0.25, rows}), GR_LineStyle::HairLine), layer);
+        if (column == columns / 2)
+            m_access.Insert(Styled(Line({80.25, -1}, {80.25, 1e5}), GR_LineStyle::HairLine), layer);
+    }
+    m_access.EndOperations(true);
+    ASSERT_EQ(m_access.GetGridIndex(), grid);
+    EXPECT_GT(grid->GetCellWidth(), gridWidthBefore);
+    // Each row cut by every column and the long line; each column and the long line cut by every row.
+    EXPECT_EQ(layer->GetStrokeCount(), rows * (columns + 2) + (columns + 1) * (rows + 1));
+    EXPECT_TRUE(HasStroke(layer, {80.25, double(rows - 1)}, {80.25, 1e5}));
+    EXPECT_EQ(JointDegreeAt(layer, {80.25, 5}), 4);
+    EXPECT_TRUE(DrawingInvariantsHold(m_drawing));
+}

@@ -355,6 +355,31 @@ TEST_F(GridTest, ShapeQueriesFindTheStrokesSharingTheirCells)
     EXPECT_EQ(found, GR_StrokeSet{low});
 }
 
+// A crossing search indexes each new stroke with the runs its own query of the grid gave; a stroke that makes the grid
+// grow must not keep runs of the grid it queried.
+TEST_F(GridTest, QueriedRunsIndexAStrokeAsInsertDoesAlsoWhereTheGridGrows)
+{
+    Table queried(Box({0, 0}, {100, 100}), 128, 64.0);
+    Table inserted(Box({0, 0}, {100, 100}), 128, 64.0);
+    GR_VectorStroke* near = MakeStroke(MakePolylinePath({{0, 0}, {100, 0}, {300, 200}}));
+    GR_VectorStroke* far = MakeStroke(MakePolylinePath({{0, 1}, {10000, 1}}));
+    for (GR_VectorStroke* stroke : {near, far}) {
+        Table::RunVector runs;
+        queried.RangeQuery(stroke->GetPath(), runs);
+        queried.InsertQueried(stroke, runs);
+        inserted.Insert(stroke);
+    }
+
+    EXPECT_EQ(queried.GetCellWidth(), inserted.GetCellWidth());
+    for (GR_VectorStroke* stroke : {near, far}) {
+        ASSERT_TRUE(queried.IsIndexed(stroke));
+        EXPECT_EQ(CellsOf(queried, *queried.GetRuns(stroke)), CellsOf(inserted, *inserted.GetRuns(stroke)));
+    }
+    GR_StrokeSet found;
+    queried.RangeQuery(GR_Point2d(9000, 1), found);
+    EXPECT_EQ(found, GR_StrokeSet{far});
+}
+
 TEST_F(GridTest, InsertingTwiceAndErasingStrangersChangeNothing)
 {
     Table table = GridFromOrigin();
