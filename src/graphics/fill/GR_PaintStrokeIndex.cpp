@@ -35,7 +35,12 @@ void GR_PaintStrokeIndex::Add(GR_VectorStroke* stroke, const GR_Box2d& box)
         return;
     }
     m_grid.ForEachCell(box, [&](std::size_t cell) {
-        m_entries.push_back(Entry{stroke, layer, m_heads[cell]});
+        // The boxes around the curves of one path overlap where the curves join: a cell that one of them has filed the
+        // stroke in already holds it as its newest entry, and another entry would only be passed over again.
+        const uint32_t head = m_heads[cell];
+        if (head != s_none && m_entries[head].m_stroke == stroke)
+            return;
+        m_entries.push_back(Entry{stroke, layer, head});
         m_heads[cell] = static_cast<uint32_t>(m_entries.size() - 1);
     });
 }
