@@ -14,6 +14,8 @@ void GR_PaintStrokeIndex::Reset(const GR_Box2d& area, std::size_t strokes)
     Clear();
     m_grid.Lay(area, strokes, s_maxStrokeIndexSide);
     m_heads.assign(m_grid.CellCount(), s_none);
+    m_cellVisits.assign(m_grid.CellCount(), 0);
+    m_visitStamp = 0;
     m_entries.reserve(4 * strokes);
 }
 
@@ -21,6 +23,8 @@ void GR_PaintStrokeIndex::Clear()
 {
     m_grid = GR_PaintCellGrid();
     m_heads.clear();
+    m_cellVisits.clear();
+    m_visitStamp = 0;
     m_entries.clear();
     m_everywhere.clear();
 }
