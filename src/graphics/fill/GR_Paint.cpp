@@ -585,12 +585,15 @@ bool GR_Paint::IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vec
         return false;
     const GR_Point2d point = path.GetBoundaryPoint(0);
     IndexOutlines(outlines);
-    for (uint32_t enclosing : m_enclosingOutlines) {
-        if (!OutlineContains(outlines, enclosing, point))
-            return false;
-    }
+    // Both tests must pass, and neither changes what the other answers: the holes first, as a stroke no walk has met
+    // yet lies most often in the mass of strokes that a hole goes around, and the enclosing outline is then not
+    // counted at all.
     for (uint32_t hole : m_holeIndex.At(point)) {
         if (outlines[hole].m_box.IsContaining(point) && OutlineContains(outlines, hole, point))
+            return false;
+    }
+    for (uint32_t enclosing : m_enclosingOutlines) {
+        if (!OutlineContains(outlines, enclosing, point))
             return false;
     }
     return true;
