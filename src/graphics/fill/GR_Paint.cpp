@@ -43,6 +43,29 @@ GR_Segment2d::Intersection WholePathBound(const GR_BezierPath2d& path)
     return bound;
 }
 
+void AddHalvesPoints(const GR_Bezier2d& curve, GR_Box2d& box)
+{
+    // The control points of the two halves as GR_Bezier2d::Split(0.5) makes them, the same steps on the same numbers,
+    // taken in the order of the halves' points: without building the halves, which cost more than the box itself
+    // for every curve of every stroke a search indexes.
+    const unsigned n = curve.GetDegree();
+    GR_Point2d triangle[4];
+    GR_Point2d right[4];
+    for (unsigned i = 0; i <= n; ++i)
+        triangle[i] = curve.GetPoint(i);
+    box.AddClosed(triangle[0]);
+    right[n] = triangle[n];
+    for (unsigned level = 1; level <= n; ++level) {
+        for (unsigned j = 0; j + level <= n; ++j)
+            triangle[j] = GR_Point2d(triangle[j].x + 0.5 * (triangle[j + 1].x - triangle[j].x),
+                                     triangle[j].y + 0.5 * (triangle[j + 1].y - triangle[j].y));
+        box.AddClosed(triangle[0]);
+        right[n - level] = triangle[n - level];
+    }
+    for (unsigned i = 0; i <= n; ++i)
+        box.AddClosed(right[i]);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -235,11 +258,7 @@ GR_Box2d GR_Paint::GetReachableBox(const GR_BezierPath2d& path)
             addPoints(curve);
             continue;
         }
-        GR_Bezier2d left(curve.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
-        GR_Bezier2d right(curve.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
-        curve.Split(0.5, left, right);
-        addPoints(left);
-        addPoints(right);
+        AddHalvesPoints(curve, box);
     }
     if (box.IsEmpty())
         return box;
@@ -566,12 +585,15 @@ bool GR_Paint::IsInsidePaintRegion(const GR_VectorStroke* stroke, const std::vec
         return false;
     const GR_Point2d point = path.GetBoundaryPoint(0);
     IndexOutlines(outlines);
-    for (uint32_t enclosing : m_enclosingOutlines) {
-        if (!OutlineContains(outlines, enclosing, point))
-            return false;
-    }
+    // Both tests must pass, and neither changes what the other answers: the holes first, as a stroke no walk has met
+    // yet lies most often in the mass of strokes that a hole goes around, and the enclosing outline is then not
+    // counted at all.
     for (uint32_t hole : m_holeIndex.At(point)) {
         if (outlines[hole].m_box.IsContaining(point) && OutlineContains(outlines, hole, point))
+            return false;
+    }
+    for (uint32_t enclosing : m_enclosingOutlines) {
+        if (!OutlineContains(outlines, enclosing, point))
             return false;
     }
     return true;

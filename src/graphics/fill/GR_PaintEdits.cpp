@@ -125,8 +125,7 @@ void GR_Paint::QueryGroups(const GR_BezierPath2d& path, double distance, std::ve
         m_strokeIndex.ForEachNear(*reach, gatherIndexed);
     } else if (fromSearchIndex) {
         GetCurveReaches(path, distance, m_curveReaches);
-        for (const GR_Box2d& box : m_curveReaches)
-            m_strokeIndex.ForEachNear(box, gatherIndexed);
+        m_strokeIndex.ForEachNearAny(m_curveReaches, gatherIndexed);
     }
     for (const GR_GeometricHashTable::IndexStrokeSegment& run : runs) {
         for (const GR_GeometricHashTable::IndexStrokeSegment* record = grid->GetCell(run.m_cell); record;

@@ -14,6 +14,8 @@ void GR_PaintStrokeIndex::Reset(const GR_Box2d& area, std::size_t strokes)
     Clear();
     m_grid.Lay(area, strokes, s_maxStrokeIndexSide);
     m_heads.assign(m_grid.CellCount(), s_none);
+    m_cellVisits.assign(m_grid.CellCount(), 0);
+    m_visitStamp = 0;
     m_entries.reserve(4 * strokes);
 }
 
@@ -21,6 +23,8 @@ void GR_PaintStrokeIndex::Clear()
 {
     m_grid = GR_PaintCellGrid();
     m_heads.clear();
+    m_cellVisits.clear();
+    m_visitStamp = 0;
     m_entries.clear();
     m_everywhere.clear();
 }
@@ -35,7 +39,12 @@ void GR_PaintStrokeIndex::Add(GR_VectorStroke* stroke, const GR_Box2d& box)
         return;
     }
     m_grid.ForEachCell(box, [&](std::size_t cell) {
-        m_entries.push_back(Entry{stroke, layer, m_heads[cell]});
+        // The boxes around the curves of one path overlap where the curves join: a cell that one of them has filed the
+        // stroke in already holds it as its newest entry, and another entry would only be passed over again.
+        const uint32_t head = m_heads[cell];
+        if (head != s_none && m_entries[head].m_stroke == stroke)
+            return;
+        m_entries.push_back(Entry{stroke, layer, head});
         m_heads[cell] = static_cast<uint32_t>(m_entries.size() - 1);
     });
 }

@@ -3,6 +3,7 @@
 #include "graphics/fill/GR_PaintCellGrid.h"
 #include "graphics/vector/GR_Box2d.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,33 @@ public:
         });
     }
 
+    // ForEachNear for each of the boxes, with a cell that several of them meet looked at once: the boxes around the
+    // curves of one path overlap where the curves join.
+    template <class Visit> void ForEachNearAny(const std::vector<GR_Box2d>& boxes, Visit visit) const
+    {
+        if (boxes.empty())
+            return;
+        for (const Entry& entry : m_everywhere)
+            visit(entry.m_stroke, entry.m_layer);
+        if (!m_heads.empty()) {
+            if (++m_visitStamp == 0) {
+                std::fill(m_cellVisits.begin(), m_cellVisits.end(), 0);
+                m_visitStamp = 1;
+            }
+            for (const GR_Box2d& box : boxes) {
+                if (box.IsEmpty())
+                    continue;
+                m_grid.ForEachCell(box, [&](std::size_t cell) {
+                    if (m_cellVisits[cell] == m_visitStamp)
+                        return;
+                    m_cellVisits[cell] = m_visitStamp;
+                    for (uint32_t at = m_heads[cell]; at != s_none; at = m_entries[at].m_next)
+                        visit(m_entries[at].m_stroke, m_entries[at].m_layer);
+                });
+            }
+        }
+    }
+
 private:
     static constexpr uint32_t s_none = ~uint32_t(0);
     struct Entry
@@ -55,4 +83,7 @@ private:
     std::vector<uint32_t> m_heads;
     std::vector<Entry> m_entries;
     std::vector<Entry> m_everywhere;
+    // Per cell, the ForEachNearAny call that last looked at it.
+    mutable std::vector<uint32_t> m_cellVisits;
+    mutable uint32_t m_visitStamp = 0;
 };
