@@ -40,12 +40,6 @@ unsigned TopLevelCount(const UT_Node* root)
     return root ? static_cast<unsigned>(root->CountImmediateChildren()) : 0u;
 }
 
-// The position right after the node among its siblings.
-UT_NodePosition PositionAfter(const UT_Node& node)
-{
-    return UT_NodePosition(&node).GetNextSibling();
-}
-
 } // namespace
 
 bool GR_DrawingAccess::LayerSerialLess::operator()(const GR_Layer* a, const GR_Layer* b) const
@@ -1109,7 +1103,7 @@ GR_Layer* GR_DrawingAccess::CreateLayerAbove(GR_Layer::LayerType type, const UT_
     if (!m_drawing)
         return nullptr;
     const UT_NodePosition position =
-        node ? PositionAfter(*node) : TopLevelPosition(TopLevelCount(m_drawing->GetRootnode()));
+        node ? UT_NodePosition(node).GetNextSibling() : TopLevelPosition(TopLevelCount(m_drawing->GetRootnode()));
     GR_LayerNode* created = CreateLayerNodeAt(type, position);
     return created ? created->GetLayer() : nullptr;
 }
@@ -1128,7 +1122,7 @@ GR_TextLayerInterface* GR_DrawingAccess::CreateTextLayerAbove(const UT_Node* nod
     if (!m_drawing)
         return nullptr;
     const UT_NodePosition position =
-        node ? PositionAfter(*node) : TopLevelPosition(TopLevelCount(m_drawing->GetTextRootnode()));
+        node ? UT_NodePosition(node).GetNextSibling() : TopLevelPosition(TopLevelCount(m_drawing->GetTextRootnode()));
     GR_TextNode* created = CreateTextNodeAt(position);
     return created ? created->GetTextLayer() : nullptr;
 }

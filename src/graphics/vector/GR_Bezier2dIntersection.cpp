@@ -20,7 +20,6 @@ GR_Bezier2d MakeHalf(const GR_Bezier2d& curve)
     return GR_Bezier2d(curve.GetDegree(), GR_Constants::Closed, GR_Constants::Closed);
 }
 
-// The box of a segment, each end added closed or open by its kind.
 // A curve as a subdivision sees it: the piece, how many halvings made it and the halvings its search may still do.
 // Both bound the recursion on curves far larger than any drawing.
 struct Piece

@@ -185,9 +185,9 @@ public:
 
     GR_Vector2d GetDirection() const { return m_end - m_start; }
 
-    // Whether the segments share a point, honouring end kinds.
     // The box of the two ends, each as open or closed as the end is.
     GR_Box2d GetBox() const;
+    // Whether the segments share a point, honouring end kinds.
     bool IsIntersecting(const GR_Segment2d& other) const;
     // 0: none; 1: one point, in a; 2: a collinear overlap, its start along this segment in a and its end in b (a
     // collinear touch in one point gives two equal records). This segment is the first curve of the records.
