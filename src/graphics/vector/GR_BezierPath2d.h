@@ -197,8 +197,11 @@ public:
     GR_Box2d GetControlBox() const
     {
         GR_Box2d box;
-        for (unsigned i = 0, count = GetNumPoints(); i < count; ++i)
-            box.AddClosed(GetPoint(i));
+        if (m_points.empty())
+            return box;
+        const Point* points = m_points.data();
+        box.AddClosed(GR_Point2d(points[0].x, points[0].y));
+        box.AddClosedRun(points + 1, m_points.size() - 1);
         return box;
     }
     // Closed box of the points where curves meet.

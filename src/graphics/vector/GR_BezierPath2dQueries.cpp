@@ -712,16 +712,17 @@ GR_Box2d GR_BezierPath2d::GetBox(Interval& range) const
     const unsigned last = GetBoundaryIndex(range.m_last);
     if (first >= last)
         return box;
-    if (range.m_startKind == GR_Constants::Open)
-        box.AddOpen(GetPoint(first));
-    else
-        box.AddClosed(GetPoint(first));
-    for (unsigned i = first + 1; i < last; ++i)
-        box.AddClosed(GetPoint(i));
-    if (range.m_endKind == GR_Constants::Open)
-        box.AddOpen(GetPoint(last));
-    else
-        box.AddClosed(GetPoint(last));
+    const Point* points = m_points.data();
+    const auto add = [&box, points](unsigned index, GR_Constants::Boundary kind) {
+        const GR_Point2d point(points[index].x, points[index].y);
+        if (kind == GR_Constants::Open)
+            box.AddOpen(point);
+        else
+            box.AddClosed(point);
+    };
+    add(first, range.m_startKind);
+    box.AddClosedRun(points + first + 1, last - first - 1);
+    add(last, range.m_endKind);
     return box;
 }
 

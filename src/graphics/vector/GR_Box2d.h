@@ -2,6 +2,9 @@
 
 #include "graphics/vector/GR_Point2d.h"
 
+#include <cstddef>
+#include <limits>
+
 class GR_Rect2d;
 class UT_Rect;
 class GR_Vector2d;
@@ -56,6 +59,35 @@ public:
             m_max.y = p.y;
             m_maxYClosed = true;
         }
+    }
+    // AddClosed for each of `count` points in turn, for a box that is not empty: the run's extremes first, then one
+    // merge per side, as a closed side wins a tie. The searches box ranges of paths tens of thousands of times a
+    // click. Point is any type with coordinates x and y.
+    template <class Point> void AddClosedRun(const Point* points, std::size_t count)
+    {
+        using Coordinate = decltype(points[0].x);
+        constexpr Coordinate none = std::numeric_limits<Coordinate>::infinity();
+        Coordinate lowX = none, lowY = none, highX = -none, highY = -none;
+        // Backwards, so that of equal extremes (0 and -0) the last point's stays, as AddClosed keeps it; a point not
+        // a number fails the comparisons and is left out, as there.
+        for (std::size_t i = count; i-- > 0;) {
+            const Coordinate x = points[i].x;
+            const Coordinate y = points[i].y;
+            lowX = x < lowX ? x : lowX;
+            lowY = y < lowY ? y : lowY;
+            highX = x > highX ? x : highX;
+            highY = y > highY ? y : highY;
+        }
+        if (lowX == none || lowY == none || highX == -none || highY == -none) {
+            // No extreme found, or an infinite one, which the start values cannot tell apart: point by point.
+            for (std::size_t i = 0; i < count; ++i)
+                AddClosed(GR_Point2d(points[i].x, points[i].y));
+            return;
+        }
+        MergeLowerSide(m_min.x, m_minXClosed, lowX, true);
+        MergeLowerSide(m_min.y, m_minYClosed, lowY, true);
+        MergeUpperSide(m_max.x, m_maxXClosed, highX, true);
+        MergeUpperSide(m_max.y, m_maxYClosed, highY, true);
     }
     // Extends the box to p; every side that p passes becomes open. A point exactly on a side leaves it as it was.
     void AddOpen(const GR_Point2d& p)
