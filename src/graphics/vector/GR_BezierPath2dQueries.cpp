@@ -473,7 +473,10 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
                                             return GetMinIntersection(a, b, info, aBox, bBox);
                                         });
     }
-    // The curve search tests the boxes of the two curves first, which are the boxes of their ranges.
+    // The curve search would test the boxes of the two curves first, which are the boxes of their ranges: most pairs
+    // of curves end there, and the curves need not be made for it.
+    if (!box.Get().IsIntersecting(otherBox.Get()))
+        return false;
     const GR_Bezier2d a = info.m_path1->GetRangeBezier(range.m_first, range.m_startKind, range.m_endKind);
     const GR_Bezier2d b =
         info.m_path2->GetRangeBezier(otherRange.m_first, otherRange.m_startKind, otherRange.m_endKind);
