@@ -53,10 +53,11 @@ bool GR_Bezier2d::IsLarge() const
 
 void GR_Bezier2d::SplitInHalf(GR_Bezier2d& left, GR_Bezier2d& right) const
 {
+    // Split leaves both boxes to be worked out again: the middle goes in without marking them once more.
     Split(0.5, left, right);
     const GR_Point2d middle = GR_Grid::Snap(right.m_points[0]);
-    right.SetPoint(0, middle);
-    left.SetPoint(left.m_degree, middle);
+    right.m_points[0] = middle;
+    left.m_points[left.m_degree] = middle;
 }
 
 bool GR_Bezier2d::SplitForSearch(unsigned depth, unsigned& splitsLeft, GR_Bezier2d& left, GR_Bezier2d& right) const
@@ -227,25 +228,33 @@ void GR_Bezier2d::Truncate(double a, double b)
 
 void GR_Bezier2d::Split(double x, GR_Bezier2d& left, GR_Bezier2d& right) const
 {
-    // Built aside so that an output may be this curve.
-    GR_Bezier2d l(m_degree, m_startKind, GR_Constants::Closed);
-    GR_Bezier2d r(m_degree, GR_Constants::Closed, m_endKind);
+    if (&left == this || &right == this || &left == &right) {
+        SplitAside(x, left, right);
+        return;
+    }
+    // Written into the halves in place: the searches split curves by the hundred thousand a click.
     const unsigned n = m_degree;
     GR_Point2d triangle[4];
     std::copy(m_points, m_points + n + 1, triangle);
-    l.m_points[0] = triangle[0];
-    r.m_points[n] = triangle[n];
+    left.m_points[0] = triangle[0];
+    right.m_points[n] = triangle[n];
     for (unsigned level = 1; level <= n; ++level) {
         for (unsigned j = 0; j + level <= n; ++j)
             triangle[j] = Lerp(triangle[j], triangle[j + 1], x);
-        l.m_points[level] = triangle[0];
-        r.m_points[n - level] = triangle[n - level];
+        left.m_points[level] = triangle[0];
+        right.m_points[n - level] = triangle[n - level];
     }
     const double middle = MapParameter(x);
-    l.m_tFrom = m_tFrom;
-    l.m_tTo = middle;
-    r.m_tFrom = middle;
-    r.m_tTo = m_tTo;
+    left.SetHalf(n, m_tFrom, middle, m_startKind, GR_Constants::Closed);
+    right.SetHalf(n, middle, m_tTo, GR_Constants::Closed, m_endKind);
+}
+
+void GR_Bezier2d::SplitAside(double x, GR_Bezier2d& left, GR_Bezier2d& right) const
+{
+    // Built aside so that an output may be this curve.
+    GR_Bezier2d l(m_degree, m_startKind, GR_Constants::Closed);
+    GR_Bezier2d r(m_degree, GR_Constants::Closed, m_endKind);
+    Split(x, l, r);
     left = l;
     right = r;
 }

@@ -275,6 +275,19 @@ public:
 private:
     void MarkBox() const { m_box.Clear(); }
     void ComputeBox() const;
+    // Split through curves built aside, for outputs that are this curve or each other.
+    void SplitAside(double x, GR_Bezier2d& left, GR_Bezier2d& right) const;
+    // What Split leaves in a half besides its points: degree, range and end kinds, and its box to be worked out.
+    void SetHalf(unsigned degree, double tFrom, double tTo, GR_Constants::Boundary startKind,
+                 GR_Constants::Boundary endKind)
+    {
+        m_degree = degree;
+        m_tFrom = tFrom;
+        m_tTo = tTo;
+        m_startKind = startKind;
+        m_endKind = endKind;
+        MarkBox();
+    }
     void CopyPointsOf(const GR_Bezier2d& other)
     {
         for (unsigned i = 0; i <= m_degree; ++i)
