@@ -276,9 +276,11 @@ private:
     static bool GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static double GetIntervalDistance(const Interval& range, const Interval& otherRange, IntersectionInfo& info);
 
+    // The degree first, next to the points' count and place: an ordered lookup among stored paths of as many points
+    // compares both at each step down, and reads them from one cache line.
+    int32_t m_uniformDegree = 0;
     GR_SmallVector<Point, s_inlinePoints> m_points;
     std::vector<uint16_t> m_boundaries;
-    int32_t m_uniformDegree = 0;
 };
 
 CPersistentStore& operator<<(CPersistentStore& store, const GR_BezierPath2d& path);
