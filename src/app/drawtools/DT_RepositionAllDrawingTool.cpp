@@ -17,6 +17,7 @@
 #include "graphics/drawing/GR_Layer.h"
 #include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_StrokeData.h"
+#include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/drawing/GR_TextNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/drawing/GR_VectorStroke.h"
@@ -26,7 +27,6 @@
 #include "render/editor/CCanvas.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -51,29 +51,52 @@ std::uint64_t OutlineKey(CGraphicOps& ops, const GR_VectorDrawingObj& drawing)
     return content.Value();
 }
 
+// The moved copies of a layer's colours, one for each colour, so that strokes that shared a colour share its copy.
+// A layer of many shapes may give each its own colour: the copies are found by address in one block rather than in a
+// tree of a node per colour, and a layer of one colour needs no table at all.
+class MovedColors
+{
+public:
+    explicit MovedColors(const GR_Matrix2x3& transform) : m_transform(transform) {}
+
+    const UT_SharedPtr<GR_Color>& Of(const GR_Color* source)
+    {
+        // Most strokes of a layer share one or two colours: the last one found is asked first.
+        if (source == m_lastSource)
+            return m_lastMoved;
+        if (m_lastSource && m_table.Size() == 0)
+            *m_table.TryEmplace(m_lastSource).first = m_lastMoved;
+        if (!m_lastSource) {
+            m_lastMoved = GR_Color::CopyMovedVersion(source, m_transform);
+        } else {
+            const auto [found, added] = m_table.TryEmplace(source);
+            if (added)
+                *found = GR_Color::CopyMovedVersion(source, m_transform);
+            m_lastMoved = *found;
+        }
+        m_lastSource = source;
+        return m_lastMoved;
+    }
+
+private:
+    const GR_Matrix2x3& m_transform;
+    GR_StrokeTable<UT_SharedPtr<GR_Color>> m_table;
+    const GR_Color* m_lastSource = nullptr;
+    UT_SharedPtr<GR_Color> m_lastMoved;
+};
+
 // The attributes of the moved copies of a layer's strokes (their paths are the editing interface's to move);
 // strokes that shared a colour share its moved copy, so gradients and textures follow the drawing.
 std::vector<GR_StrokeData> RepositionAllMovedStrokes(const GR_Layer& layer, const GR_Matrix2x3& transform)
 {
     std::vector<GR_StrokeData> moved;
     moved.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
-    std::map<const GR_Color*, UT_SharedPtr<GR_Color>> colors;
-    // Most strokes of a layer share one or two colours: the last one found is asked first.
-    const GR_Color* lastSource = nullptr;
-    const UT_SharedPtr<GR_Color>* lastMoved = nullptr;
+    MovedColors colors(transform);
     for (const GR_VectorStroke* stroke : layer.GetStrokes()) {
         GR_StrokeData& copy = moved.emplace_back(*stroke, GR_BezierPath2d());
         for (UT_SharedPtr<GR_Color>& side : copy.m_color) {
-            if (!side.Get())
-                continue;
-            if (side.Get() != lastSource) {
-                auto found = colors.find(side.Get());
-                if (found == colors.end())
-                    found = colors.emplace(side.Get(), GR_Color::CopyMovedVersion(side.Get(), transform)).first;
-                lastSource = side.Get();
-                lastMoved = &found->second;
-            }
-            side = *lastMoved;
+            if (side.Get())
+                side = colors.Of(side.Get());
         }
     }
     return moved;

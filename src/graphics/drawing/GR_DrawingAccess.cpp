@@ -596,7 +596,9 @@ void GR_DrawingAccess::InsertGridMovedCopies(const std::vector<GR_StrokeData>& d
         NotePlanarSource(&source);
         m_planarInserts.Reserve(data.size());
     }
-    layer.ReserveJoints(2 * data.size());
+    // The copies' ends lie where the source's lie, a step away: as many joints as the source has. Room for every end
+    // apart made the table of a large layer of closed shapes twice as large, all of it cleared and walked by lookups.
+    layer.ReserveJoints(source.GetJoints().size());
     GR_VectorDrawingObj::MovedPaths paths(*layer.GetDrawing(), source, step);
     auto from = source.GetStrokes().begin();
     for (const GR_StrokeData& element : data) {
