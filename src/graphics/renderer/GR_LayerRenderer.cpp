@@ -900,11 +900,12 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
     const auto close = [&] {
         if (run.m_layers.empty())
             return;
-        RunVersion& version = runs.m_versions[run.m_members];
         const auto kept = before.find(run.m_members);
         if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
-            version = std::move(kept->second);
+            // The entry itself moves over: a walk of thousands of runs that stay allocates and frees none.
+            runs.m_versions.insert(before.extract(kept));
         } else {
+            RunVersion& version = runs.m_versions[run.m_members];
             version.m_version = ++s_runVersions;
             version.m_ids.reserve(run.m_layers.size());
             for (const GR_Layer* layer : run.m_layers)
