@@ -2,6 +2,19 @@
 
 #include "graphics/drawing/GR_Layer.h"
 
+#include <typeinfo>
+
+namespace {
+
+// The class is final: a leaf is a layer node exactly when its dynamic type is this one. A walk of a drawing's layers
+// asks this of every leaf, where a cast would search the leaf's bases.
+const GR_LayerNode* AsLayerNode(const UT_Node* leaf)
+{
+    return typeid(*leaf) == typeid(GR_LayerNode) ? static_cast<const GR_LayerNode*>(leaf) : nullptr;
+}
+
+} // namespace
+
 GR_LayerNode::GR_LayerNode(GR_Layer* layer)
 {
     SetLayer(layer);
@@ -25,7 +38,7 @@ void GR_LayerNode::SetLayer(GR_Layer* layer)
 const GR_LayerNode* GR_LayerNode::GetNextLayerNode() const
 {
     for (const UT_Node* leaf = GetNextLeaf(); leaf; leaf = leaf->GetNextLeaf()) {
-        if (const auto* node = dynamic_cast<const GR_LayerNode*>(leaf))
+        if (const auto* node = AsLayerNode(leaf))
             return node;
     }
     return nullptr;
@@ -39,7 +52,7 @@ GR_LayerNode* GR_LayerNode::GetNextLayerNode()
 const GR_LayerNode* GR_LayerNode::GetPreviousLayerNode() const
 {
     for (const UT_Node* leaf = GetPreviousLeaf(); leaf; leaf = leaf->GetPreviousLeaf()) {
-        if (const auto* node = dynamic_cast<const GR_LayerNode*>(leaf))
+        if (const auto* node = AsLayerNode(leaf))
             return node;
     }
     return nullptr;

@@ -7,7 +7,7 @@
 class GR_Layer;
 
 // A leaf of a drawing's layer tree that owns one stroke layer. Node and layer point to each other.
-class GR_LayerNode : public UT_Node
+class GR_LayerNode final : public UT_Node
 {
 public:
     // Takes the layer (may be null) and makes itself the layer's node.

@@ -401,13 +401,19 @@ private:
     };
     // Each recording the survey met, in order: where its prints lie among the survey's, and for a play noted or taken
     // from notes, what the note holds.
+    //
+    // A frame holds a play of every layer of a drawing, copied from its group's notes: a play only points at its flat
+    // objects' notes, so that copying and dropping it touches no count of owners scattered over the heap. The notes it
+    // points at are held by the recording's note it was taken from (`owner`, which lives until the frame ends) or by
+    // the group's note it was copied from.
     struct RecordingPlay
     {
         std::uint64_t key = 0;
         std::size_t first = 0;
         std::size_t end = 0;
         QRect reach;
-        FlatNotes flats;
+        const std::vector<FlatNote>* flats = nullptr;
+        const FlatNotes* owner = nullptr;
         PaintState paintAfter;
         bool noted = false;
         // The item it was tagged with (0 when none), and then the state it began in.
@@ -419,7 +425,8 @@ private:
         {
             end = first + note.prints.size();
             reach = note.reach;
-            flats = note.flats;
+            flats = note.flats.get();
+            owner = &note.flats;
             paintAfter = note.paintAfter;
             noted = true;
         }
@@ -450,6 +457,8 @@ private:
     {
         std::vector<Print> prints;
         std::vector<RecordingPlay> plays;
+        // What keeps the flat objects' notes its plays point at.
+        std::vector<FlatNotes> flatOwners;
         QRect reach;
         PaintState paintAfter;
         std::uint64_t lastFrame = 0;

@@ -387,10 +387,15 @@ void VS_CanvasCG::SurveyEndsGroup()
     GroupNote& note = m_groupNotes[group.key];
     note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(group.first), m_prints.end());
     note.plays.assign(m_plays.begin() + static_cast<std::ptrdiff_t>(group.firstPlay), m_plays.end());
-    // A play that was not noted has no end of its own.
+    // A play that was not noted has no end of its own. The recordings' notes go when they are not played for a while,
+    // the group's stay while it is met.
+    note.flatOwners.clear();
     for (RecordingPlay& play : note.plays) {
         play.first -= group.first;
         play.end = play.noted ? play.end - group.first : play.first;
+        if (play.owner && *play.owner)
+            note.flatOwners.push_back(*play.owner);
+        play.owner = nullptr;
     }
     note.reach = group.reach;
     note.paintAfter = group.paintAfter;
