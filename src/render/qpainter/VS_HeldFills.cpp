@@ -10,24 +10,17 @@
 
 namespace {
 
-// A path of the same elements and fill rule that shares no data with the original: a painter keeps what it makes of
-// a path in the path's shared data on first use, which painters on two threads must not do at once.
-QPainterPath OwnCopy(const QPainterPath& path)
+// The held path as a path of data of its own that shares the held one's elements. A painter keeps what it makes of a
+// path (a vector form of a few kilobytes) in the path's data till the path goes: kept in the held paths, those are
+// fresh pages for every one of thousands of fills at every repair; kept in a copy let go after its fill, they are
+// the same few blocks for the whole list. Nor do painters on two threads make them in one path's data at once.
+QPainterPath FreshCopy(const QPainterPath& path)
 {
-    QPainterPath copy;
-    copy.reserve(path.elementCount());
-    copy.setFillRule(path.fillRule());
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element& element = path.elementAt(i);
-        if (element.isMoveTo()) {
-            copy.moveTo(element);
-        } else if (element.isLineTo()) {
-            copy.lineTo(element);
-        } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
-            copy.cubicTo(element, path.elementAt(i + 1), path.elementAt(i + 2));
-            i += 2;
-        }
-    }
+    QPainterPath copy = path;
+    const Qt::FillRule rule = copy.fillRule();
+    // Setting another rule detaches the copy's data; its elements stay shared, only read by every band.
+    copy.setFillRule(rule == Qt::WindingFill ? Qt::OddEvenFill : Qt::WindingFill);
+    copy.setFillRule(rule);
     return copy;
 }
 
@@ -55,10 +48,13 @@ void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath& path, const
 void VS_HeldFills::HoldPolyline(const QPainter& painter, const std::vector<QPointF>& points, const QPen& pen,
                                 const QRect& reach)
 {
+    const std::size_t first = m_points.size();
+    m_points.insert(m_points.end(), points.begin(), points.end());
     QPainterPath none;
     HoldFill(painter, none, QColor(), reach);
     Held& held = m_held.back();
-    held.points = points;
+    held.firstPoint = first;
+    held.pointCount = points.size();
     held.pen = pen;
     held.kind = Kind::Polyline;
 }
@@ -67,7 +63,7 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
 {
     const QRect area = clip & image.rect();
     if (m_held.empty() || area.isEmpty()) {
-        m_held.clear();
+        Clear();
         return;
     }
     const int bands =
@@ -80,19 +76,25 @@ void VS_HeldFills::Draw(QImage& image, const QRect& clip)
         for (int band = next++; band < bands; band = next++) {
             const int top = area.top() + area.height() * band / bands;
             const int bottom = area.top() + area.height() * (band + 1) / bands;
-            DrawBand(view, QRect(area.left(), top, area.width(), bottom - top), band > 0);
+            DrawBand(view, QRect(area.left(), top, area.width(), bottom - top));
         }
     };
     try {
         UT_SideBySide::Run(bands - 1, work);
     } catch (...) {
-        m_held.clear();
+        Clear();
         throw;
     }
-    m_held.clear();
+    Clear();
 }
 
-void VS_HeldFills::DrawBand(QImage& view, const QRect& band, bool copies) const
+void VS_HeldFills::Clear()
+{
+    m_held.clear();
+    m_points.clear();
+}
+
+void VS_HeldFills::DrawBand(QImage& view, const QRect& band) const
 {
     QPainter own(&view);
     own.setClipRect(band);
@@ -111,10 +113,10 @@ void VS_HeldFills::DrawBand(QImage& view, const QRect& band, bool copies) const
         if (held.kind == Kind::Polyline) {
             // The points are only read: every band draws them as they are.
             own.setPen(held.pen);
-            own.drawPolyline(held.points.data(), static_cast<int>(held.points.size()));
+            own.drawPolyline(m_points.data() + held.firstPoint, static_cast<int>(held.pointCount));
             continue;
         }
-        const QPainterPath& path = copies ? OwnCopy(held.path) : held.path;
+        const QPainterPath path = FreshCopy(held.path);
         if (held.kind == Kind::Stroke)
             own.strokePath(path, held.pen);
         else

@@ -49,7 +49,9 @@ private:
     struct Held
     {
         QPainterPath path;
-        std::vector<QPointF> points;
+        // A polyline's points in the list's.
+        std::size_t firstPoint = 0;
+        std::size_t pointCount = 0;
         QColor color;
         QPen pen;
         Kind kind = Kind::Fill;
@@ -57,8 +59,12 @@ private:
         QPainter::RenderHints hints;
         QRect reach;
     };
-    // Every band but one draws copies of the paths of its own.
-    void DrawBand(QImage& view, const QRect& band, bool copies) const;
+    void DrawBand(QImage& view, const QRect& band) const;
+
+    void Clear();
 
     std::vector<Held> m_held;
+    // The points of every held polyline, one after another: one array kept from repair to repair, where a vector of
+    // each would be thousands of blocks taken and let go at every repair.
+    std::vector<QPointF> m_points;
 };
