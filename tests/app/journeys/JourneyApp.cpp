@@ -463,12 +463,8 @@ void JourneyApp::Type(QWidget* field, QString const& text)
     Click(field, field->rect().center());
     // Keys go through the shortcuts of the window with the focus first: until the field's window has it (a busy
     // window manager activates late), Ctrl+A would select the drawing instead of the field's text.
-    ASSERT_TRUE(Settle([field] {
-        QWidget* const focus = QApplication::focusWidget();
-        return QGuiApplication::focusWindow() == field->window()->windowHandle() &&
-               (focus == field || field->isAncestorOf(focus));
-    })) << field->objectName().toStdString()
-        << " never took the focus";
+    ASSERT_TRUE(Settle([field] { return HoldsTheFocus(*field); }))
+        << field->objectName().toStdString() << " never took the focus";
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
@@ -491,6 +487,13 @@ void JourneyApp::PressKeyIn(QWidget* widget, Qt::Key key)
     Activate(widget);
     QTest::keyClick(widget, key);
     QCoreApplication::processEvents();
+}
+
+bool JourneyApp::HoldsTheFocus(QWidget const& field)
+{
+    QWidget* const focus = QApplication::focusWidget();
+    return QGuiApplication::focusWindow() == field.window()->windowHandle() &&
+           (focus == &field || field.isAncestorOf(focus));
 }
 
 void JourneyApp::Activate(QWidget* widget)
@@ -887,7 +890,13 @@ void JourneyApp::Reply(QWidget* dialog, Answer const& answer)
             ADD_FAILURE() << "the file dialog never listed " << answer.text.toStdString();
             break;
         }
-        name->setFocus();
+        // Until the dialog's window is active the name field does not hold the focus, and the dialog writes the
+        // names its list selects while the name is typed over the typed text.
+        Activate(name);
+        if (!Settle([name] { return HoldsTheFocus(*name); })) {
+            ADD_FAILURE() << "the file dialog's name field never took the focus";
+            break;
+        }
         name->selectAll();
         QTest::keyClicks(name, chosen.fileName());
         QPushButton* accept = buttons->button(

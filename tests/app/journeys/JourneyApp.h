@@ -263,6 +263,8 @@ private:
     static QWidget* TopModal();
     // Whether the file dialog shows the chosen file's folder and lists every chosen file that exists.
     static bool ListsFiles(QFileDialog const& dialog, QFileInfo const& chosen);
+    // Whether the field, or a widget inside it, has the focus in the window that has the focus.
+    static bool HoldsTheFocus(QWidget const& field);
     void Mouse(QWidget* widget, int kind, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
 
     ScratchHome m_home;
