@@ -511,6 +511,8 @@ void DS_DopeSheetGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_exposureDrag = false;
+    // Only cells that were selected before the press are dragged away; a press elsewhere starts a selection.
+    m_pressedOnSelection = index.isValid() && selectionModel()->isSelected(index);
     QTableView::mousePressEvent(event);
 }
 

@@ -224,6 +224,8 @@ private:
     std::string m_draggedCodes;
     std::string m_fileCodes;
     bool m_internalDrag = false;
+    // The last press landed on a cell that was already selected: moving from it drags the selection.
+    bool m_pressedOnSelection = false;
     QRect m_dropRect;
     bool m_dropIndicatorShown = false;
     // The drag is over the column header, not the cells.

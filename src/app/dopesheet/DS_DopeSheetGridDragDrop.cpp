@@ -89,6 +89,9 @@ int DS_DopeSheetGrid::HeaderDropReceiver::CanRenderWith(const DD_DragObjectDescr
 
 void DS_DopeSheetGrid::startDrag(Qt::DropActions)
 {
+    // The table would drag the cell the press has just selected; the pointer goes on selecting cells instead.
+    if (!m_pressedOnSelection)
+        return;
     StartCellDrag(viewport()->mapFromGlobal(QCursor::pos()));
 }
 

@@ -29,6 +29,7 @@
 #include "uikit/dragdrop/DD_QtDragStream.h"
 #include "uikit/dragdrop/DD_QtDropReceiver.h"
 
+#include <QCursor>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -423,6 +424,42 @@ TEST_F(DS_GridDragDropTest, OwnDragsAreOneUndoStepLabelledByTheDrop)
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(SceneBytes(Scene()), before);
         History().ClearRedoList();
+    }
+}
+
+// A press and a move over the cells drag them away only when the pressed cell was selected before; from any other
+// cell the move selects the cells it passes over.
+TEST_F(DS_GridDragDropTest, OnlyAPressOnASelectedCellDragsAPressElsewhereSelectsWhatThePointerPasses)
+{
+    const int ink = ColumnOf(Ink());
+    DS_DopeSheetGrid* grid = SheetGrid();
+    QWidget* viewport = grid->viewport();
+    const QAbstractItemModel* model = grid->model();
+    m_script.drop = [](DD_DragObject&, const DD_DropMode&) { return false; };
+    struct Case
+    {
+        const char* name;
+        bool pressedCellSelected;
+        int drags;
+    };
+    for (const Case& c : {Case{"an unselected cell", false, 0}, Case{"a selected cell", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        grid->selectionModel()->clearSelection();
+        if (c.pressedCellSelected)
+            grid->selectionModel()->select(model->index(0, ink), QItemSelectionModel::ClearAndSelect);
+        const int drags = m_script.drags;
+        QTest::mousePress(viewport, Qt::LeftButton, {}, Fill(0, ink));
+        for (int row = 1; row <= 3; ++row) {
+            // The drag starts only where the window system's pointer is over a cell.
+            QCursor::setPos(viewport->mapToGlobal(Fill(row, ink)));
+            QTest::mouseMove(viewport, Fill(row, ink));
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, Fill(3, ink));
+        EXPECT_EQ(m_script.drags - drags, c.drags);
+        if (c.drags == 0) {
+            EXPECT_TRUE(grid->selectionModel()->isSelected(model->index(0, ink)));
+            EXPECT_TRUE(grid->selectionModel()->isSelected(model->index(3, ink)));
+        }
     }
 }
 

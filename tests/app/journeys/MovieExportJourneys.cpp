@@ -362,6 +362,10 @@ TEST_F(Journey, TheExportDialogOffersThePlaybackRangeAndTheSelectedCellsOnceThey
         << "the timeline's playback range is not free";
     QTableView* grid = exposure_sheet_support::ShowSheet(app);
     ASSERT_NE(grid, nullptr);
+    // The sheet may show the first cell selected, and a press on a selected cell drags the cells away (a system drag,
+    // which synthesised events cannot end) instead of selecting: the drag starts from a cell a click left unselected.
+    app.Click(grid->viewport(), exposure_sheet_support::CellRect(grid, 3, 0).center());
+    ASSERT_FALSE(grid->selectionModel()->isSelected(grid->model()->index(0, 0))) << "the first cell stays selected";
     app.Drag(grid->viewport(), JourneyApp::Line(exposure_sheet_support::CellRect(grid, 0, 0).center(),
                                                 exposure_sheet_support::CellRect(grid, 3, 0).center()));
     ASSERT_TRUE(JourneyApp::Settle([] {
