@@ -207,6 +207,8 @@ void GR_DrawingAccess::FinishBracket()
     DropContourMap();
     // As the contour map: the boxes of a large bracket's passes would otherwise stay for the interface's life.
     m_crossingWork.m_controlBoxes = GR_StrokeTable<GR_Box2d>();
+    m_crossingWork.m_halvedBoxStarts = GR_StrokeTable<uint32_t>();
+    m_crossingWork.m_halvedBoxes = {};
     m_layerPositions.clear();
     m_bracketOpen = false;
 }

@@ -537,9 +537,16 @@ private:
         // for the boxes of the same strokes of their layers again and again (every neighbour of every piece of a cut
         // copy), and each box is a walk over the path's points. Good for one pass: no path changes or goes during it.
         GR_StrokeTable<GR_Box2d> m_controlBoxes;
+        // The boxes the crossing search halves each path into, kept likewise: every neighbour of a piece is searched
+        // against it, and each search would halve both paths and box the halves again. Each path's boxes lie in
+        // one run of the list, from the start the table gives.
+        std::vector<GR_BezierPath2d::HalvedBox> m_halvedBoxes;
+        GR_StrokeTable<uint32_t> m_halvedBoxStarts;
     };
     // The control box of the path, from the pass's table.
     GR_Box2d ControlBoxOf(const GR_BezierPath2d& path);
+    // Where the pass's kept halved boxes of the path start in m_halvedBoxes; room is made on the first ask.
+    uint32_t HalvedBoxesOf(const GR_BezierPath2d& path);
     CrossingWork m_crossingWork;
     // Work lists of applying a bracket, kept for their room likewise.
     struct BracketWork

@@ -132,6 +132,8 @@ void GR_DrawingAccess::ExecuteOperations()
 void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
 {
     m_crossingWork.m_controlBoxes.Clear();
+    m_crossingWork.m_halvedBoxStarts.Clear();
+    m_crossingWork.m_halvedBoxes.clear();
     std::vector<GR_Segment2d::Intersection>& found = m_crossingWork.m_found;
     std::vector<GR_VectorStroke*>& candidates = m_crossingWork.m_candidates;
     std::vector<std::pair<uint64_t, GR_VectorStroke*>>& bySerial = m_crossingWork.m_bySerial;
@@ -268,6 +270,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                 candidates.push_back(candidate);
             for (GR_VectorStroke* candidate : candidates)
                 candidate->ClearFlag(GR_VectorStroke::VisitedMark);
+            const uint32_t pathBoxes = HalvedBoxesOf(path);
             for (GR_VectorStroke* other : candidates) {
                 if (other->HasFlag(GR_VectorStroke::VisitedMark))
                     continue;
@@ -283,7 +286,10 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                 const unsigned otherCurves = otherPath.GetNumBezier();
                 GR_VectorStroke* otherRepresentative = otherGroup.empty() ? other : *otherGroup.begin();
                 found.clear();
-                path.GetIntersections(otherPath, false, found);
+                // Taken after the other path's start: making room for its boxes may move this path's.
+                const uint32_t otherBoxes = HalvedBoxesOf(otherPath);
+                path.GetIntersections(otherPath, false, found, m_crossingWork.m_halvedBoxes.data() + pathBoxes,
+                                      m_crossingWork.m_halvedBoxes.data() + otherBoxes);
                 for (const GR_Segment2d::Intersection& crossing : found) {
                     const GR_Point2d point = GR_Grid::Snap(crossing.m_first.m_point);
                     const double t = crossing.m_first.m_t;
@@ -326,6 +332,17 @@ GR_Box2d GR_DrawingAccess::ControlBoxOf(const GR_BezierPath2d& path)
     if (added)
         *box = path.GetControlBox();
     return *box;
+}
+
+uint32_t GR_DrawingAccess::HalvedBoxesOf(const GR_BezierPath2d& path)
+{
+    std::vector<GR_BezierPath2d::HalvedBox>& boxes = m_crossingWork.m_halvedBoxes;
+    const auto [start, added] = m_crossingWork.m_halvedBoxStarts.TryEmplace(&path);
+    if (added) {
+        *start = static_cast<uint32_t>(boxes.size());
+        boxes.resize(boxes.size() + path.GetHalvedBoxCount());
+    }
+    return *start;
 }
 
 void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes)

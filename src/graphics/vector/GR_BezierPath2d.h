@@ -170,6 +170,20 @@ public:
     bool IsIntersecting(const GR_Segment2d& segment) const;
     int GetIntersections(const GR_BezierPath2d& other, bool includeEnds,
                          std::vector<GR_Segment2d::Intersection>& result) const;
+    // The box of a range that the search between two whole paths halves a path into, kept for the next search of the
+    // same path: a path searched against many others is halved the same way each time. Only ranges closed at both
+    // ends are kept (those of a search whose ends are open at a shared end point are worked out each time).
+    struct HalvedBox
+    {
+        GR_Box2d m_box;
+        bool m_known = false;
+    };
+    // The room the kept boxes of a path take: one for each range the halving can make.
+    unsigned GetHalvedBoxCount() const { return GetNumBezier() == 0 ? 0 : 2 * GetNumBezier() - 1; }
+    // As above, with the kept boxes of each path (GetHalvedBoxCount() of them; a search fills in those it works out).
+    int GetIntersections(const GR_BezierPath2d& other, bool includeEnds,
+                         std::vector<GR_Segment2d::Intersection>& result, HalvedBox* boxes,
+                         HalvedBox* otherBoxes) const;
     int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
                          std::vector<GR_Segment2d::Intersection>& result) const;
     int GetIntersections(Interval& range, std::vector<GR_Segment2d::Intersection>& result) const;
@@ -266,8 +280,10 @@ private:
 
     // The box of a range, worked out when first asked for (defined with the searches).
     struct RangeBox;
-    int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange, RangeBox& box,
-                         RangeBox& otherBox, std::vector<GR_Segment2d::Intersection>& result) const;
+    // As RangeBox, taking and keeping the box in the path's kept halved boxes where it has them.
+    struct KeptRangeBox;
+    int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange, KeptRangeBox& box,
+                         KeptRangeBox& otherBox, std::vector<GR_Segment2d::Intersection>& result) const;
     static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, RangeBox& box,
                                    RangeBox& otherBox);

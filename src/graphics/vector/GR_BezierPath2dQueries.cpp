@@ -62,24 +62,24 @@ bool VisitPathHalvesWithBoxes(GR_BezierPath2d::Interval& a, Box& aBox, GR_Bezier
     if (splitA && splitB) {
         Halve(a, GR_Constants::Closed, a1, a2);
         Halve(b, GR_Constants::Closed, b1, b2);
-        Box a1Box{aBox.m_path, &a1};
-        Box a2Box{aBox.m_path, &a2};
-        Box b1Box{bBox.m_path, &b1};
-        Box b2Box{bBox.m_path, &b2};
+        Box a1Box = aBox.Half(&a1);
+        Box a2Box = aBox.Half(&a2);
+        Box b1Box = bBox.Half(&b1);
+        Box b2Box = bBox.Half(&b2);
         found = visit(a1, a1Box, b1, b1Box);
         found = visit(a1, a1Box, b2, b2Box) || found;
         found = visit(a2, a2Box, b1, b1Box) || found;
         found = visit(a2, a2Box, b2, b2Box) || found;
     } else if (splitA) {
         Halve(a, GR_Constants::Closed, a1, a2);
-        Box a1Box{aBox.m_path, &a1};
-        Box a2Box{aBox.m_path, &a2};
+        Box a1Box = aBox.Half(&a1);
+        Box a2Box = aBox.Half(&a2);
         found = visit(a1, a1Box, b, bBox);
         found = visit(a2, a2Box, b, bBox) || found;
     } else {
         Halve(b, GR_Constants::Closed, b1, b2);
-        Box b1Box{bBox.m_path, &b1};
-        Box b2Box{bBox.m_path, &b2};
+        Box b1Box = bBox.Half(&b1);
+        Box b2Box = bBox.Half(&b2);
         found = visit(a, aBox, b1, b1Box);
         found = visit(a, aBox, b2, b2Box) || found;
     }
@@ -94,6 +94,8 @@ template <class Visit> bool VisitPathHalves(GR_BezierPath2d::Interval& a, GR_Bez
     {
         const GR_BezierPath2d* m_path;
         GR_BezierPath2d::Interval* m_range;
+
+        NoBox Half(GR_BezierPath2d::Interval* half) const { return NoBox{m_path, half}; }
     };
     NoBox aBox{nullptr, &a};
     NoBox bBox{nullptr, &b};
@@ -141,8 +143,79 @@ bool GR_BezierPath2d::IsIntersecting(const GR_Segment2d& segment) const
     return false;
 }
 
+struct GR_BezierPath2d::RangeBox
+{
+    RangeBox(const GR_BezierPath2d* path, Interval* range) : m_path(path), m_range(range) {}
+
+    const GR_BezierPath2d* m_path;
+    Interval* m_range;
+    GR_Box2d m_box;
+    bool m_known = false;
+
+    RangeBox Half(Interval* half) const { return RangeBox{m_path, half}; }
+
+    const GR_Box2d& Get()
+    {
+        if (!m_known) {
+            m_box = m_path->GetBox(*m_range);
+            m_known = true;
+        }
+        return m_box;
+    }
+};
+
+struct GR_BezierPath2d::KeptRangeBox
+{
+    KeptRangeBox(const GR_BezierPath2d* path, Interval* range, HalvedBox* kept, unsigned node = 0)
+        : m_path(path), m_range(range), m_kept(kept), m_node(node)
+    {
+    }
+
+    const GR_BezierPath2d* m_path;
+    Interval* m_range;
+    GR_Box2d m_box;
+    bool m_known = false;
+    // The kept boxes of the path's halving and this range's place among them, ranges in the order of a walk that
+    // takes a range before its left half and its left half before its right half: the left half of the range at
+    // `m_node` is the next one, its right half follows the left half's 2 * (its curves) - 1 ranges.
+    HalvedBox* m_kept;
+    unsigned m_node;
+
+    KeptRangeBox Half(Interval* half) const
+    {
+        const unsigned node =
+            half->m_first == m_range->m_first ? m_node + 1 : m_node + 2 * (half->m_first - m_range->m_first);
+        return KeptRangeBox{m_path, half, m_kept, node};
+    }
+
+    const GR_Box2d& Get()
+    {
+        if (!m_known) {
+            if (m_kept && m_range->m_startKind == GR_Constants::Closed && m_range->m_endKind == GR_Constants::Closed) {
+                HalvedBox& kept = m_kept[m_node];
+                if (!kept.m_known) {
+                    kept.m_box = m_path->GetBox(*m_range);
+                    kept.m_known = true;
+                }
+                m_box = kept.m_box;
+            } else {
+                m_box = m_path->GetBox(*m_range);
+            }
+            m_known = true;
+        }
+        return m_box;
+    }
+};
+
 int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, bool includeEnds,
                                       std::vector<GR_Segment2d::Intersection>& result) const
+{
+    return GetIntersections(other, includeEnds, result, nullptr, nullptr);
+}
+
+int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, bool includeEnds,
+                                      std::vector<GR_Segment2d::Intersection>& result, HalvedBox* boxes,
+                                      HalvedBox* otherBoxes) const
 {
     if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
         return 0;
@@ -159,38 +232,21 @@ int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, bool include
         if (SamePoint(last, otherFirst) || SamePoint(last, otherLast))
             range.m_endKind = GR_Constants::Open;
     }
-    return GetIntersections(other, range, otherRange, result);
-}
-
-struct GR_BezierPath2d::RangeBox
-{
-    RangeBox(const GR_BezierPath2d* path, Interval* range) : m_path(path), m_range(range) {}
-
-    const GR_BezierPath2d* m_path;
-    Interval* m_range;
-    GR_Box2d m_box;
-    bool m_known = false;
-
-    const GR_Box2d& Get()
-    {
-        if (!m_known) {
-            m_box = m_path->GetBox(*m_range);
-            m_known = true;
-        }
-        return m_box;
-    }
-};
-
-int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
-                                      std::vector<GR_Segment2d::Intersection>& result) const
-{
-    RangeBox box{this, &range};
-    RangeBox otherBox{&other, &otherRange};
+    KeptRangeBox box{this, &range, boxes};
+    KeptRangeBox otherBox{&other, &otherRange, otherBoxes};
     return GetIntersections(other, range, otherRange, box, otherBox, result);
 }
 
 int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
-                                      RangeBox& box, RangeBox& otherBox,
+                                      std::vector<GR_Segment2d::Intersection>& result) const
+{
+    KeptRangeBox box{this, &range, nullptr};
+    KeptRangeBox otherBox{&other, &otherRange, nullptr};
+    return GetIntersections(other, range, otherRange, box, otherBox, result);
+}
+
+int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange,
+                                      KeptRangeBox& box, KeptRangeBox& otherBox,
                                       std::vector<GR_Segment2d::Intersection>& result) const
 {
     if (!box.Get().IsIntersecting(otherBox.Get()))
@@ -198,7 +254,7 @@ int GR_BezierPath2d::GetIntersections(const GR_BezierPath2d& other, Interval& ra
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         int count = 0;
         VisitPathHalvesWithBoxes(range, box, otherRange, otherBox,
-                                 [&](Interval& a, RangeBox& aBox, Interval& b, RangeBox& bBox) {
+                                 [&](Interval& a, KeptRangeBox& aBox, Interval& b, KeptRangeBox& bBox) {
                                      count += GetIntersections(other, a, b, aBox, bBox, result);
                                      return false;
                                  });
