@@ -753,20 +753,65 @@ std::optional<QRect> VS_CanvasCG::NearDeviceBounds(const QTransform& transform, 
 
 namespace {
 
+using KeyedPrint = std::pair<std::uint64_t, std::uint32_t>;
+
+// About how many prints share a bucket of the first sorting pass, and the most buckets it takes.
+constexpr std::size_t kPrintsPerBucket = 4;
+constexpr int kMostBucketBits = 16;
+constexpr std::ptrdiff_t kLongestInsertionSort = 16;
+
+// A bucket holds a few prints, mostly: sorted in place, in order of fingerprint and place.
+void SortBucket(std::vector<KeyedPrint>::iterator first, std::vector<KeyedPrint>::iterator last)
+{
+    // Prints of one fingerprint, drawn again and again, may fill a bucket.
+    if (last - first > kLongestInsertionSort) {
+        std::sort(first, last);
+        return;
+    }
+    for (auto place = first; place != last; ++place) {
+        const KeyedPrint print = *place;
+        auto hole = place;
+        for (; hole != first && print < *(hole - 1); --hole)
+            *hole = *(hole - 1);
+        *hole = print;
+    }
+}
+
+// The prints' fingerprints with their places, by fingerprint and, among equal ones, by place: no two pairs are equal,
+// so that any sort gives this one order. The fingerprints are spread evenly: one pass deals them into buckets by their
+// top bits, and each bucket, of a few, is sorted on its own; a frame's thousands of prints take two passes and a few
+// comparisons each instead of a logarithm of mostly mispredicted ones.
+template <class Prints> std::vector<KeyedPrint> SortedByHash(const Prints& prints)
+{
+    const std::size_t count = prints.size();
+    int bits = 0;
+    while (bits < kMostBucketBits && (std::size_t{1} << bits) * kPrintsPerBucket < count)
+        ++bits;
+    const auto bucketOf = [bits](std::uint64_t hash) {
+        return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(hash >> (64 - bits));
+    };
+    std::vector<std::uint32_t> starts((std::size_t{1} << bits) + 1, 0);
+    for (std::size_t i = 0; i < count; ++i)
+        ++starts[bucketOf(prints[i].hash) + 1];
+    for (std::size_t bucket = 1; bucket < starts.size(); ++bucket)
+        starts[bucket] += starts[bucket - 1];
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    std::vector<KeyedPrint> keyed(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint64_t hash = prints[i].hash;
+        keyed[next[bucketOf(hash)]++] = {hash, static_cast<std::uint32_t>(i)};
+    }
+    for (std::size_t bucket = 0; bucket + 1 < starts.size(); ++bucket)
+        SortBucket(keyed.begin() + starts[bucket], keyed.begin() + starts[bucket + 1]);
+    return keyed;
+}
+
 // For each print of the new frame, the place of the last frame's print it matches, or -1: equal fingerprints match in
 // order, the k-th of the new frame with the k-th of the last.
 template <class Prints> std::vector<int> MatchEqualPrints(const Prints& before, const Prints& after)
 {
-    using Keyed = std::pair<std::uint64_t, std::uint32_t>;
-    const auto byHash = [](const Prints& prints) {
-        std::vector<Keyed> keyed(prints.size());
-        for (std::size_t i = 0; i < prints.size(); ++i)
-            keyed[i] = {prints[i].hash, static_cast<std::uint32_t>(i)};
-        std::sort(keyed.begin(), keyed.end());
-        return keyed;
-    };
-    const std::vector<Keyed> last = byHash(before);
-    const std::vector<Keyed> next = byHash(after);
+    const std::vector<KeyedPrint> last = SortedByHash(before);
+    const std::vector<KeyedPrint> next = SortedByHash(after);
     std::vector<int> matched(after.size(), -1);
     std::size_t i = 0;
     for (std::size_t j = 0; j < next.size(); ++j) {
