@@ -570,9 +570,6 @@ constexpr std::size_t kMaxRunLength = 128;
 constexpr std::size_t kKeptRunDrawings = 4;
 constexpr std::size_t kNotFound = SIZE_MAX;
 
-// How many layers ahead of the one it reads a walk of the layers asks for memory.
-constexpr std::size_t kWalkAhead = 16;
-
 uint64_t LayerMark(const GR_Layer& layer)
 {
     return UT_MixInto(reinterpret_cast<std::uintptr_t>(&layer), layer.GetSerial());
@@ -674,12 +671,6 @@ struct GR_LayerRenderer::RunVersion
     std::vector<VS_CanvasObjId> m_ids;
 };
 
-struct GR_LayerRenderer::WalkedLayer
-{
-    const GR_LayerNode* m_node = nullptr;
-    const GR_Layer* m_layer = nullptr;
-};
-
 struct GR_LayerRenderer::LayerRuns
 {
     const GR_VectorDrawingObj* m_drawing = nullptr;
@@ -710,10 +701,6 @@ struct GR_LayerRenderer::LayerRuns
     std::vector<LayerRun> m_runs;
     // The version of each run by its members' marks.
     std::unordered_map<uint64_t, RunVersion> m_versions;
-    // The nodes and layers the last walk met, in order, and the room of the walk before: a walk after an edit meets
-    // mostly the same ones in the same order, and asks for their memory a few layers before it reaches them.
-    std::vector<WalkedLayer> m_walkedLayers;
-    std::vector<WalkedLayer> m_walkedBefore;
 };
 
 bool GR_LayerRenderer::DrawLayers(CGraphicOps& ops, const GR_VectorDrawingObj& drawing)
@@ -891,11 +878,6 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
         }
         return next;
     };
-    // The walk reads each node and its layer's serial: over thousands of layers that are in no cache after an edit,
-    // waiting for each in turn is most of its time.
-    runs.m_walkedBefore.swap(runs.m_walkedLayers);
-    runs.m_walkedLayers.clear();
-    const std::vector<WalkedLayer>& ahead = runs.m_walkedBefore;
     LayerRun run = nextRun();
     const auto close = [&] {
         if (run.m_layers.empty())
@@ -915,11 +897,7 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
         run = nextRun();
     };
     for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
-        const std::size_t position = runs.m_walkedLayers.size();
-        if (position + kWalkAhead < ahead.size())
-            PrefetchWalked(ahead[position + kWalkAhead]);
         const GR_Layer* layer = node->GetLayer();
-        runs.m_walkedLayers.push_back(WalkedLayer{node, layer});
         if (!layer)
             continue;
         const uint64_t mark = LayerMark(*layer);
@@ -929,15 +907,6 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             close();
     }
     close();
-}
-
-// What a walk reads of a node and of its layer: the node's links and layer, the layer's serial. The pointers are those
-// of the last walk and may be stale: asking for memory reads nothing.
-void GR_LayerRenderer::PrefetchWalked(const WalkedLayer& walked)
-{
-    GR_PrefetchObject<sizeof(GR_LayerNode)>(walked.m_node);
-    if (walked.m_layer)
-        GR_PrefetchLine(reinterpret_cast<std::uintptr_t>(walked.m_layer));
 }
 
 void GR_LayerRenderer::LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed)

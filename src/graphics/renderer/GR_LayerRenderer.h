@@ -217,7 +217,6 @@ private:
     struct LayerRun;
     struct RunVersion;
     struct LayerRuns;
-    struct WalkedLayer;
     // What a pass of a frame played for a layer: the tag it was played under and the cache's entry.
     struct FoundRecording
     {
@@ -232,7 +231,6 @@ private:
     // were walked for this very frame of the canvas.
     LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
     static void WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
-    static void PrefetchWalked(const WalkedLayer& walked);
     // False when a change of another id was logged too.
     bool NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id);
     // The changes logged from `from` on, in log order, without those the runs' own drawing made.
