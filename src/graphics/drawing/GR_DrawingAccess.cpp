@@ -124,6 +124,7 @@ void GR_DrawingAccess::BeginOperations(FillType fillType)
         throw std::logic_error("GR_DrawingAccess: no drawing to edit");
     m_fillType = fillType;
     m_journal.clear();
+    m_bracketLayers.clear();
     m_changedLayers.clear();
     m_uncheckedLayers.clear();
     m_uncheckedBracket = false;
@@ -167,6 +168,7 @@ void GR_DrawingAccess::DiscardOperations()
     });
     m_journal.clear();
     DropPlanarInserts();
+    m_bracketLayers.clear();
     m_changedLayers.clear();
     m_uncheckedLayers.clear();
     m_uncheckedBracket = false;
@@ -209,6 +211,10 @@ void GR_DrawingAccess::FinishBracket()
     m_crossingWork.m_controlBoxes = GR_StrokeTable<GR_Box2d>();
     m_crossingWork.m_halvedBoxStarts = GR_StrokeTable<uint32_t>();
     m_crossingWork.m_halvedBoxes = {};
+    m_crossingWork.m_layerCellRecords = {};
+    m_crossingWork.m_layerCellHeads = {};
+    m_crossingWork.m_layerCellLayers = GR_StrokeTable<bool>();
+    m_bracketLayers.clear();
     m_layerPositions.clear();
     m_bracketOpen = false;
 }
@@ -1085,6 +1091,8 @@ GR_LayerNode* GR_DrawingAccess::CreateLayerNodeAt(GR_Layer::LayerType type, cons
     if (!m_drawing->InsertNodeAt(position, *node))
         return nullptr;
     GR_LayerNode* inserted = node.release();
+    if (m_bracketOpen)
+        m_bracketLayers.push_back(inserted->GetLayer());
     NotifyEvent(*inserted, Event::NodeCreated, position, UT_NodePosition());
     return inserted;
 }

@@ -457,6 +457,8 @@ private:
     void FindIntersections(CrossingSet& crossings, bool search);
     // The strokes of every cell of the grid that the path passes through, a stroke once per record in those cells.
     void CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes);
+    // The grid's runs of the path (into the crossing work's runs) and the cells they name, each once, ascending.
+    const std::vector<int32_t>& QueryPathCells(const GR_BezierPath2d& path);
     // Empties the journal of a pass that searches nothing and indexes nothing, clearing the new mark of every stroke
     // of each journaled path as its turn would.
     void LeaveJournalUnsearched();
@@ -505,6 +507,8 @@ private:
     Journal m_journal;
     // Strokes of the journal inserted by InsertPlanar: their own turn of the crossing search is skipped.
     PlanarInserts m_planarInserts;
+    // The layers made in the open bracket.
+    std::vector<const GR_Layer*> m_bracketLayers;
     ChangedLayers m_changedLayers;
     // Serials, in ascending order, of the changed layers that are not to be marked planar when the bracket closes:
     // not known to be planar when first listed, or given a stroke no search met. By serial, as a listed layer may be
@@ -542,7 +546,43 @@ private:
         // one run of the list, from the start the table gives.
         std::vector<GR_BezierPath2d::HalvedBox> m_halvedBoxes;
         GR_StrokeTable<uint32_t> m_halvedBoxStarts;
+        // The grid's records of the strokes of a few layers, cell by cell: a layer made in the bracket (the paint
+        // fill's copies) or one of a handful of strokes. A turn searching only such layers reads them here instead of
+        // every stroke of the drawing in its cells, nearly all of other layers. Each record names what the turn tests
+        // first, so the strokes themselves are not read. Good for one pass and for the grid as it was built: a grown
+        // grid numbers its cells anew.
+        struct LayerCellRecord
+        {
+            GR_VectorStroke* m_stroke;
+            const GR_BezierPath2d* m_path;
+            const GR_Layer* m_layer;
+            uint64_t m_serial;
+            GR_Box2d m_box;
+            uint32_t m_next;
+        };
+        std::vector<LayerCellRecord> m_layerCellRecords;
+        // Per grid cell, the first record (s_noRecord for none); sized to the grid while any layer is kept.
+        std::vector<uint32_t> m_layerCellHeads;
+        // The layers looked at in this pass: true when kept in the records, false when left to the grid.
+        GR_StrokeTable<bool> m_layerCellLayers;
+        int32_t m_layerCellRows = 0;
+        int32_t m_layerCellColumns = 0;
+        GR_Box2d m_layerCellGridBox;
     };
+    static constexpr uint32_t s_noRecord = ~0u;
+    // Whether every layer the turn searches is kept in the layer cells, keeping those not looked at yet that qualify.
+    bool LayerCellsHold(const std::vector<GR_Layer*>& layers);
+    // Forgets the layer cells: a new pass, or a grid that grew.
+    void DropLayerCells();
+    // Whether the layer cells were filed under the grid's cells as they are now.
+    bool LayerCellsMatchGrid() const;
+    // Files a stroke just indexed in the grid under its cells when its layer is kept.
+    void NoteIndexedInLayerCells(GR_VectorStroke* stroke);
+    void AddToLayerCells(GR_VectorStroke* stroke);
+    // As CollectGridStrokes and the turn's first tests, from the layer cells: the strokes of the searched layers in the
+    // path's cells, other than the path's own, whose control boxes meet the box, with their serials.
+    void CollectLayerCellStrokes(const GR_BezierPath2d& path, const GR_Box2d& box,
+                                 std::vector<std::pair<uint64_t, GR_VectorStroke*>>& bySerial);
     // The control box of the path, from the pass's table.
     GR_Box2d ControlBoxOf(const GR_BezierPath2d& path);
     // Where the pass's kept halved boxes of the path start in m_halvedBoxes; room is made on the first ask.

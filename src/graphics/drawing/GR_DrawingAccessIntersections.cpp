@@ -134,6 +134,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
     m_crossingWork.m_controlBoxes.Clear();
     m_crossingWork.m_halvedBoxStarts.Clear();
     m_crossingWork.m_halvedBoxes.clear();
+    DropLayerCells();
     std::vector<GR_Segment2d::Intersection>& found = m_crossingWork.m_found;
     std::vector<GR_VectorStroke*>& candidates = m_crossingWork.m_candidates;
     std::vector<std::pair<uint64_t, GR_VectorStroke*>>& bySerial = m_crossingWork.m_bySerial;
@@ -176,8 +177,10 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         });
         if (!std::is_sorted(bySerial.begin(), bySerial.end()))
             std::sort(bySerial.begin(), bySerial.end());
-        for (const auto& [serial, planar] : bySerial)
+        for (const auto& [serial, planar] : bySerial) {
             m_grid->Insert(planar);
+            NoteIndexedInLayerCells(planar);
+        }
     }
     // A planar insert whose path has no other stroke in the journal: its turn searches nothing and indexes nothing (it
     // went into the grid above), so only its marks and its journal entry change. Most turns of a large planar bracket.
@@ -247,10 +250,6 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
         // Whether the runs of the grid query hold this turn's path in the grid as it is.
         bool queriedRuns = false;
         if (gridSearch && !SearchedLayersHoldOnly(group)) {
-            // The strokes of the searched layers met in the cells of the path, each once, in creation order. Those of
-            // other layers are passed over before the sort: in a crowded cell most strokes lie in other layers.
-            CollectGridStrokes(path, candidates);
-            queriedRuns = true;
             // Strokes sharing a path share its box, so a stroke whose box misses this path's stands for its whole
             // group: it is left out here with no group to mark, as the walk below would pass over its members. Left
             // out before the sort: most strokes of the path's cells miss its box.
@@ -258,11 +257,20 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
             // Sorted by serials taken once, not through a comparison that reaches into both strokes; a stroke met in
             // several cells has one serial, so equal pairs are the same stroke.
             bySerial.clear();
-            for (GR_VectorStroke* candidate : candidates) {
-                if (searchesLayer(candidate->GetDestinationLayer()) && &candidate->GetPath() != &path &&
-                    box.IsIntersecting(ControlBoxOf(candidate->GetPath())))
-                    bySerial.emplace_back(candidate->GetSerial(), candidate);
+            if (LayerCellsHold(searchLayers)) {
+                CollectLayerCellStrokes(path, box, bySerial);
+            } else {
+                // The strokes of the searched layers met in the cells of the path, each once, in creation order.
+                // Those of other layers are passed over before the sort: in a crowded cell most strokes lie in other
+                // layers.
+                CollectGridStrokes(path, candidates);
+                for (GR_VectorStroke* candidate : candidates) {
+                    if (searchesLayer(candidate->GetDestinationLayer()) && &candidate->GetPath() != &path &&
+                        box.IsIntersecting(ControlBoxOf(candidate->GetPath())))
+                        bySerial.emplace_back(candidate->GetSerial(), candidate);
+                }
             }
+            queriedRuns = true;
             std::sort(bySerial.begin(), bySerial.end());
             bySerial.erase(std::unique(bySerial.begin(), bySerial.end()), bySerial.end());
             candidates.clear();
@@ -313,6 +321,7 @@ void GR_DrawingAccess::FindIntersections(CrossingSet& crossings, bool search)
                     m_grid->InsertQueried(member, m_crossingWork.m_runs);
                 else
                     m_grid->Insert(member);
+                NoteIndexedInLayerCells(member);
                 queriedRuns = false;
             }
             m_journal.erase(member);
@@ -345,10 +354,8 @@ uint32_t GR_DrawingAccess::HalvedBoxesOf(const GR_BezierPath2d& path)
     return *start;
 }
 
-void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes)
+const std::vector<int32_t>& GR_DrawingAccess::QueryPathCells(const GR_BezierPath2d& path)
 {
-    // A path that comes back to a cell has a run there for each visit: the strokes of a cell are read once, as the
-    // caller keeps each stroke once whatever the number of its records.
     std::vector<GR_GeometricHashTable::IndexStrokeSegment>& runs = m_crossingWork.m_runs;
     std::vector<int32_t>& cells = m_crossingWork.m_cells;
     runs.clear();
@@ -358,6 +365,14 @@ void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vect
         cells.push_back(run.m_cell);
     std::sort(cells.begin(), cells.end());
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes)
+{
+    // A path that comes back to a cell has a run there for each visit: the strokes of a cell are read once, as the
+    // caller keeps each stroke once whatever the number of its records.
+    const std::vector<int32_t>& cells = QueryPathCells(path);
     strokes.clear();
     // The caller reads the layer (and the serial) of every stroke met, strokes far apart in a large drawing: asked for
     // as they are met, their lines come in together instead of one wait after another.
@@ -366,6 +381,103 @@ void GR_DrawingAccess::CollectGridStrokes(const GR_BezierPath2d& path, std::vect
              record = record->m_next) {
             record->m_stroke->PrefetchKeys();
             strokes.push_back(record->m_stroke);
+        }
+    }
+}
+
+bool GR_DrawingAccess::LayerCellsMatchGrid() const
+{
+    const CrossingWork& work = m_crossingWork;
+    const GR_Box2d& box = m_grid->GetGridBox();
+    const GR_Box2d& kept = work.m_layerCellGridBox;
+    return work.m_layerCellRows == m_grid->GetRows() && work.m_layerCellColumns == m_grid->GetColumns() &&
+           kept.GetMin().x == box.GetMin().x && kept.GetMin().y == box.GetMin().y &&
+           kept.GetMax().x == box.GetMax().x && kept.GetMax().y == box.GetMax().y;
+}
+
+void GR_DrawingAccess::DropLayerCells()
+{
+    CrossingWork& work = m_crossingWork;
+    if (!work.m_layerCellRecords.empty())
+        std::fill(work.m_layerCellHeads.begin(), work.m_layerCellHeads.end(), s_noRecord);
+    work.m_layerCellRecords.clear();
+    work.m_layerCellLayers.Clear();
+}
+
+bool GR_DrawingAccess::LayerCellsHold(const std::vector<GR_Layer*>& layers)
+{
+    // A few strokes are filed at once; a layer made in the bracket may be large, but holds only what the bracket
+    // put in, and is what the turns search again and again.
+    static constexpr int32_t s_fewStrokes = 64;
+    CrossingWork& work = m_crossingWork;
+    if (!LayerCellsMatchGrid() ||
+        work.m_layerCellHeads.size() != static_cast<std::size_t>(m_grid->GetRows()) * m_grid->GetColumns()) {
+        // Layers kept for another grid were filed under its cells: they are looked at again.
+        work.m_layerCellRecords.clear();
+        work.m_layerCellLayers.Clear();
+        work.m_layerCellRows = m_grid->GetRows();
+        work.m_layerCellColumns = m_grid->GetColumns();
+        work.m_layerCellGridBox = m_grid->GetGridBox();
+        work.m_layerCellHeads.assign(static_cast<std::size_t>(work.m_layerCellRows) * work.m_layerCellColumns,
+                                     s_noRecord);
+    }
+    for (const GR_Layer* layer : layers) {
+        const auto [known, added] = work.m_layerCellLayers.TryEmplace(layer);
+        if (added) {
+            *known = layer->GetStrokeCount() <= s_fewStrokes ||
+                     std::find(m_bracketLayers.begin(), m_bracketLayers.end(), layer) != m_bracketLayers.end();
+            if (*known)
+                layer->ForEachStroke([this](GR_VectorStroke* stroke) { AddToLayerCells(stroke); });
+        }
+        if (!*known)
+            return false;
+    }
+    return true;
+}
+
+void GR_DrawingAccess::NoteIndexedInLayerCells(GR_VectorStroke* stroke)
+{
+    CrossingWork& work = m_crossingWork;
+    if (work.m_layerCellLayers.Size() == 0)
+        return;
+    if (!LayerCellsMatchGrid()) {
+        DropLayerCells();
+        return;
+    }
+    const bool* kept = work.m_layerCellLayers.Find(stroke->GetDestinationLayer());
+    if (kept && *kept)
+        AddToLayerCells(stroke);
+}
+
+void GR_DrawingAccess::AddToLayerCells(GR_VectorStroke* stroke)
+{
+    const GR_GeometricHashTable::RunVector* runs = m_grid->GetRuns(stroke);
+    if (!runs)
+        return;
+    CrossingWork& work = m_crossingWork;
+    const GR_BezierPath2d& path = stroke->GetPath();
+    const GR_Box2d box = ControlBoxOf(path);
+    for (const GR_GeometricHashTable::IndexStrokeSegment& run : *runs) {
+        uint32_t& head = work.m_layerCellHeads[static_cast<std::size_t>(run.m_cell)];
+        work.m_layerCellRecords.push_back(
+            {stroke, &path, stroke->GetDestinationLayer(), stroke->GetSerial(), box, head});
+        head = static_cast<uint32_t>(work.m_layerCellRecords.size() - 1);
+    }
+}
+
+void GR_DrawingAccess::CollectLayerCellStrokes(const GR_BezierPath2d& path, const GR_Box2d& box,
+                                               std::vector<std::pair<uint64_t, GR_VectorStroke*>>& bySerial)
+{
+    CrossingWork& work = m_crossingWork;
+    const std::vector<int32_t>& cells = QueryPathCells(path);
+    const std::vector<GR_Layer*>& layers = work.m_searchLayers;
+    for (const int32_t cell : cells) {
+        for (uint32_t index = work.m_layerCellHeads[static_cast<std::size_t>(cell)]; index != s_noRecord;) {
+            const CrossingWork::LayerCellRecord& record = work.m_layerCellRecords[index];
+            index = record.m_next;
+            if (record.m_path != &path && box.IsIntersecting(record.m_box) &&
+                std::find(layers.begin(), layers.end(), record.m_layer) != layers.end())
+                bySerial.emplace_back(record.m_serial, record.m_stroke);
         }
     }
 }
