@@ -410,22 +410,24 @@ bool GR_DrawingAccess::LayerCellsHold(const std::vector<GR_Layer*>& layers)
     // put in, and is what the turns search again and again.
     static constexpr int32_t s_fewStrokes = 64;
     CrossingWork& work = m_crossingWork;
-    if (!LayerCellsMatchGrid() ||
-        work.m_layerCellHeads.size() != static_cast<std::size_t>(m_grid->GetRows()) * m_grid->GetColumns()) {
+    if (!LayerCellsMatchGrid()) {
         // Layers kept for another grid were filed under its cells: they are looked at again.
         work.m_layerCellRecords.clear();
         work.m_layerCellLayers.Clear();
+        work.m_layerCellHeads.clear();
         work.m_layerCellRows = m_grid->GetRows();
         work.m_layerCellColumns = m_grid->GetColumns();
         work.m_layerCellGridBox = m_grid->GetGridBox();
-        work.m_layerCellHeads.assign(static_cast<std::size_t>(work.m_layerCellRows) * work.m_layerCellColumns,
-                                     s_noRecord);
     }
+    const std::size_t cellCount = static_cast<std::size_t>(work.m_layerCellRows) * work.m_layerCellColumns;
     for (const GR_Layer* layer : layers) {
         const auto [known, added] = work.m_layerCellLayers.TryEmplace(layer);
         if (added) {
             *known = layer->GetStrokeCount() <= s_fewStrokes ||
                      std::find(m_bracketLayers.begin(), m_bracketLayers.end(), layer) != m_bracketLayers.end();
+            // The heads take room only once a layer is kept: most brackets keep none.
+            if (*known && work.m_layerCellHeads.size() != cellCount)
+                work.m_layerCellHeads.assign(cellCount, s_noRecord);
             if (*known)
                 layer->ForEachStroke([this](GR_VectorStroke* stroke) { AddToLayerCells(stroke); });
         }
