@@ -24,7 +24,7 @@ void GR_Component::InsertContour(GR_Contour* contour)
     m_innerBox.Add(contour->GetInnerBox());
 }
 
-void GR_Component::FindOutlineContour(GR_StrokeTable<bool>& seen)
+void GR_Component::FindOutlineContour(GR_StrokeTable<bool>& seen, const GR_Contour::KeptStrokeBoxes* kept)
 {
     if (m_innerContours.empty())
         return;
@@ -49,7 +49,8 @@ void GR_Component::FindOutlineContour(GR_StrokeTable<bool>& seen)
                 GR_VectorStroke* stroke = end.GetStroke();
                 if (!seen.TryEmplace(stroke).second)
                     return;
-                const GR_Box2d box = stroke->GetControlBox();
+                const GR_Contour::StrokeBoxes* keptBoxes = kept ? kept->Find(stroke) : nullptr;
+                const GR_Box2d box = keptBoxes ? keptBoxes->m_controlBox : stroke->GetControlBox();
                 if (!box.IsIntersecting(lineBox))
                     return;
                 if (vertical ? box.GetMin().y > best.y : box.GetMin().x > best.x)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/drawing/GR_Contour.h"
 #include "graphics/drawing/GR_StrokeSet.h"
 #include "graphics/drawing/GR_StrokeTable.h"
 #include "graphics/vector/GR_Box2d.h"
@@ -49,7 +50,8 @@ public:
     void InsertContour(GR_Contour* contour);
     // Chooses the outline: the contour on the outer side of the lowest crossing of a line across the component. The
     // table is work room for the strokes met, emptied first: a layer's build passes one table to all its components.
-    void FindOutlineContour(GR_StrokeTable<bool>& seen);
+    // The walk that made the component may lend the boxes it took of the strokes.
+    void FindOutlineContour(GR_StrokeTable<bool>& seen, const GR_Contour::KeptStrokeBoxes* kept = nullptr);
 
     // The first point of the outline's start stroke (of the first inner contour without outline); false without
     // contours.

@@ -26,17 +26,25 @@ double Height(const GR_Box2d& box)
 
 GR_Contour::GR_Contour() : m_serial(GR_CreationSerial::Next()) {}
 
+GR_Contour::StrokeBoxes::StrokeBoxes(const GR_BezierPath2d& path) : m_controlBox(path.GetControlBox())
+{
+    // A path of lines has only boundary points: its two boxes are one.
+    m_innerBox = path.GetNumBoundaries() == path.GetNumPoints() ? m_controlBox : path.GetBoundaryBox();
+}
+
 void GR_Contour::WalkBoxes::Add(const GR_StrokeAccess& end)
+{
+    Add(end, StrokeBoxes(end.GetStroke()->GetPath()));
+}
+
+void GR_Contour::WalkBoxes::Add(const GR_StrokeAccess& end, const StrokeBoxes& strokeBoxes)
 {
     // A sum of well-mixed values: the same ends give the same key in any order.
     m_endsKey +=
         UT_MixInto(0, end.GetStroke()->GetSerial() * 2 + (end.GetExtremity() == GR_StrokeAccess::LastEnd ? 1 : 0));
     ++m_endCount;
-    const GR_BezierPath2d& path = end.GetStroke()->GetPath();
-    const GR_Box2d controlBox = path.GetControlBox();
-    m_box.Add(controlBox);
-    // A path of lines has only boundary points: its two boxes are one.
-    m_innerBox.Add(path.GetNumBoundaries() == path.GetNumPoints() ? controlBox : path.GetBoundaryBox());
+    m_box.Add(strokeBoxes.m_controlBox);
+    m_innerBox.Add(strokeBoxes.m_innerBox);
 }
 
 GR_Contour::GR_Contour(const GR_StrokeAccess& start) : m_serial(GR_CreationSerial::Next()), m_start(start)
@@ -52,8 +60,8 @@ GR_Contour::GR_Contour(const GR_StrokeAccess& start) : m_serial(GR_CreationSeria
 }
 
 GR_Contour::GR_Contour(const GR_StrokeAccess& start, const WalkBoxes& boxes)
-    : m_serial(GR_CreationSerial::Next()), m_box(boxes.m_box), m_innerBox(boxes.m_innerBox),
-      m_endsKey(boxes.m_endsKey), m_endCount(boxes.m_endCount), m_start(start)
+    : m_serial(GR_CreationSerial::Next()), m_box(boxes.m_box), m_innerBox(boxes.m_innerBox), m_endsKey(boxes.m_endsKey),
+      m_endCount(boxes.m_endCount), m_start(start)
 {
 }
 

@@ -15,6 +15,7 @@ class CGraphicOps;
 class GR_BezierPath2d;
 class GR_Color;
 class GR_Component;
+class GR_VectorStroke;
 
 // A face boundary of a layer: the closed walk that starts at a stroke end and follows right turns at the joints
 // (see GR_StrokeAccess) until it is back. The walk keeps the enclosed side on its right hand; the inside colour of
@@ -26,6 +27,23 @@ public:
     GR_Contour();
     // The boxes of a walk, gathered end by end: the box covers every control point of every stroke of the walk, the
     // inner box every curve end point.
+    // A stroke's share of both: the boxes of its control points and of its curve end points.
+    struct StrokeBoxes
+    {
+        GR_Box2d m_controlBox;
+        GR_Box2d m_innerBox;
+        explicit StrokeBoxes(const GR_BezierPath2d& path);
+    };
+    // The boxes a walk took of the strokes it passed, for those who read the strokes again before it ends.
+    class KeptStrokeBoxes
+    {
+    public:
+        // Null for a stroke the walk has not passed.
+        virtual const StrokeBoxes* Find(const GR_VectorStroke* stroke) const = 0;
+
+    protected:
+        ~KeptStrokeBoxes() = default;
+    };
     struct WalkBoxes
     {
         GR_Box2d m_box;
@@ -34,6 +52,8 @@ public:
         uint64_t m_endsKey = 0;
         std::size_t m_endCount = 0;
         void Add(const GR_StrokeAccess& end);
+        // The same, with the boxes of the end's stroke taken already.
+        void Add(const GR_StrokeAccess& end, const StrokeBoxes& strokeBoxes);
     };
     // The contour that walks from the end, with the boxes of that walk.
     explicit GR_Contour(const GR_StrokeAccess& start);

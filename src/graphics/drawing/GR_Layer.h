@@ -56,6 +56,8 @@ public:
     {
         bool m_passed = false;
         bool m_walked[2] = {false, false};
+        // While a walk runs: one more than the place of the stroke's boxes among those the walk took; none yet at 0.
+        uint32_t m_boxes = 0;
         GR_Component* m_component = nullptr;
     };
 
@@ -241,7 +243,7 @@ private:
     // While out of date: whether the topology is kept to be patched, and the strokes inserted since it was up to
     // date (still in the layer) and erased since (never reached through: they may be deleted).
     mutable bool m_topologyKept = false;
-    mutable std::unordered_set<const GR_VectorStroke*> m_insertedSinceTopology;
+    mutable GR_StrokeTableSet<GR_VectorStroke> m_insertedSinceTopology;
     mutable std::vector<const GR_VectorStroke*> m_erasedSinceTopology;
     // Per stroke walked since the last build from scratch (which walks them all in it): its marks and component.
     // Entries of erased strokes stay behind.

@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -383,13 +382,14 @@ std::vector<Placement> FindPlacements(const std::vector<GR_Component*>& placing,
 
 // The outline of each new component: each reads only its own contours and their strokes, so many are found side by
 // side, each run of them with a scratch table of its own.
-void FindOutlineContours(const std::vector<GR_Component*>& components, std::size_t first)
+void FindOutlineContours(const std::vector<GR_Component*>& components, std::size_t first,
+                         const GR_Contour::KeptStrokeBoxes& kept)
 {
     UT_SideBySide::ForEachRun(components.size() - first, kSideBySideRun, kPlacedSideBySide,
                               [&](std::size_t from, std::size_t to) {
                                   GR_StrokeTable<bool> seen;
                                   for (std::size_t i = first + from; i < first + to; ++i)
-                                      components[i]->FindOutlineContour(seen);
+                                      components[i]->FindOutlineContour(seen, &kept);
                               });
 }
 
@@ -510,7 +510,7 @@ namespace GR_LayerTopology {
 // a walk has gone along it. A component starts at the oldest stroke not yet passed, which a cursor finds by moving
 // forward only, and a walk looks a stroke's marks up by its address: no tree of strokes still to pass to keep in order
 // and prune. The marks lie in one open-addressed block, not in a node per stroke.
-class StrokeMarks
+class StrokeMarks final : public GR_Contour::KeptStrokeBoxes
 {
 public:
     template <class Strokes>
@@ -519,6 +519,7 @@ public:
         m_bySerial.reserve(static_cast<std::size_t>(strokes.size()));
         m_marks.Clear();
         m_marks.Reserve(static_cast<std::size_t>(strokes.size()));
+        m_boxes.reserve(static_cast<std::size_t>(strokes.size()));
         // Sorted by serials taken once, not through a comparison that reaches into both strokes. A layer filled by
         // one bracket holds its strokes in creation order already: the check costs a pass, the sort far more.
         for (const GR_VectorStroke* stroke : strokes) {
@@ -536,21 +537,34 @@ public:
             ++m_cursor;
         return m_cursor < m_bySerial.size() ? m_bySerial[m_cursor].second : nullptr;
     }
-    // Marks the end walked and its stroke passed, in the component; false for a stroke passed before or not of the
-    // layer.
-    bool Walk(const GR_StrokeAccess& end, GR_Component* component)
+    // Adds the end to the contour's boxes, marks it walked and its stroke passed, in the component; false for a stroke
+    // passed before or not of the layer. A stroke's boxes are taken from its path once, for the first of its ends
+    // walked, and kept for the other: each end lies on a contour, and the path of a large layer's stroke is far away.
+    bool Walk(const GR_StrokeAccess& end, GR_Component* component, GR_Contour::WalkBoxes& boxes)
     {
         GR_Layer::StrokeMark* found = m_marks.Find(end.GetStroke());
         if (!found) {
+            boxes.Add(end);
             m_strayed = true;
             return false;
         }
+        if (found->m_boxes == 0) {
+            m_boxes.emplace_back(end.GetStroke()->GetPath());
+            found->m_boxes = static_cast<uint32_t>(m_boxes.size());
+        }
+        boxes.Add(end, m_boxes[found->m_boxes - 1]);
         found->m_walked[end.GetExtremity()] = true;
         if (found->m_passed)
             return false;
         found->m_passed = true;
         found->m_component = component;
         return true;
+    }
+    // Only read: workers finding outlines side by side ask at once.
+    const GR_Contour::StrokeBoxes* Find(const GR_VectorStroke* stroke) const override
+    {
+        const GR_Layer::StrokeMark* found = m_marks.Find(stroke);
+        return found && found->m_boxes != 0 ? &m_boxes[found->m_boxes - 1] : nullptr;
     }
     // Whether a walk met a stroke outside the given ones.
     bool HasStrayed() const { return m_strayed; }
@@ -563,6 +577,7 @@ public:
 private:
     std::vector<std::pair<uint64_t, GR_VectorStroke*>> m_bySerial;
     GR_StrokeTable<GR_Layer::StrokeMark>& m_marks;
+    std::vector<GR_Contour::StrokeBoxes> m_boxes;
     std::size_t m_cursor = 0;
     bool m_strayed = false;
 };
@@ -649,8 +664,7 @@ bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>
             GR_Contour::WalkBoxes boxes;
             GR_StrokeAccess end = start;
             do {
-                boxes.Add(end);
-                if (marks.Walk(end, component))
+                if (marks.Walk(end, component, boxes))
                     pending.Push(end.GetOtherEnd());
                 end = end.GetNextOnContour();
             } while (end != start && !end.IsNull());
@@ -663,7 +677,7 @@ bool GR_Layer::WalkComponents(const Strokes& strokes, GR_StrokeTable<StrokeMark>
             contour->SetComponent(component);
         }
     }
-    FindOutlineContours(made, firstMade);
+    FindOutlineContours(made, firstMade, marks);
     return !marks.HasStrayed();
 }
 
@@ -679,14 +693,18 @@ bool GR_Layer::PatchTopology() const
         if (const StrokeMark* mark = m_strokeMarks.Find(erased))
             touched.TryEmplace(mark->m_component);
     }
-    for (const GR_VectorStroke* inserted : m_insertedSinceTopology) {
+    std::vector<GR_VectorStroke*> strokes;
+    strokes.reserve(m_insertedSinceTopology.size());
+    m_insertedSinceTopology.ForEach(
+        [&strokes](const GR_VectorStroke* stroke) { strokes.push_back(const_cast<GR_VectorStroke*>(stroke)); });
+    for (const GR_VectorStroke* inserted : strokes) {
         for (const auto extremity : {GR_StrokeAccess::FirstEnd, GR_StrokeAccess::LastEnd}) {
+            // An inserted end lies in the ring of the joint at its position: the ring is walked from the end, not
+            // from the joint's representative, which would take a lookup of the position in a large table.
             const GR_StrokeAccess end(const_cast<GR_VectorStroke*>(inserted), extremity);
-            const GR_Joint* joint = FindJoint(end.GetJointPosition());
-            if (!joint || joint->IsEmpty())
+            if (end.GetRightTurn().IsNull())
                 return false;
-            const GR_StrokeAccess& representative = joint->GetRepresentative();
-            GR_StrokeAccess met = representative;
+            GR_StrokeAccess met = end;
             do {
                 if (!m_insertedSinceTopology.contains(met.GetStroke())) {
                     const StrokeMark* mark = m_strokeMarks.Find(met.GetStroke());
@@ -695,14 +713,11 @@ bool GR_Layer::PatchTopology() const
                     touched.TryEmplace(mark->m_component);
                 }
                 met = met.GetRightTurn();
-            } while (!met.IsNull() && met != representative);
+            } while (!met.IsNull() && met != end);
         }
     }
 
-    // Walked again: the inserted strokes and the rest of the touched components'.
-    std::vector<GR_VectorStroke*> strokes(m_insertedSinceTopology.size());
-    std::transform(m_insertedSinceTopology.begin(), m_insertedSinceTopology.end(), strokes.begin(),
-                   [](const GR_VectorStroke* stroke) { return const_cast<GR_VectorStroke*>(stroke); });
+    // Walked again: the inserted strokes (gathered above) and the rest of the touched components'.
     const std::size_t limit = static_cast<std::size_t>(m_strokes.size()) / kLayerShareOfPatchedChanges;
     if (touched.Size() > 0) {
         const bool anyInserted = !m_insertedSinceTopology.empty();

@@ -113,3 +113,54 @@ private:
     unsigned m_shift = 64;
     std::size_t m_size = 0;
 };
+
+// A set of objects by address, walked in the order they first came in: a layer notes every stroke inserted since its
+// topology was last up to date, thousands at a paint's copies, and a node allocated per stroke cost more than the
+// patch that reads them. An object taken out keeps its place in the list, marked gone, until the set is cleared, and
+// takes it again if it comes back.
+template <class Object> class GR_StrokeTableSet
+{
+public:
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    bool contains(const Object* object) const
+    {
+        const bool* live = m_live.Find(object);
+        return live && *live;
+    }
+    void insert(const Object* object)
+    {
+        const auto [live, added] = m_live.TryEmplace(object);
+        if (added)
+            m_inOrder.push_back(object);
+        if (!*live)
+            ++m_count;
+        *live = true;
+    }
+    void erase(const Object* object)
+    {
+        bool* live = m_live.Find(object);
+        if (live && *live) {
+            *live = false;
+            --m_count;
+        }
+    }
+    void clear()
+    {
+        m_inOrder.clear();
+        m_live.Clear();
+        m_count = 0;
+    }
+    template <class Visit> void ForEach(Visit&& visit) const
+    {
+        for (const Object* object : m_inOrder) {
+            if (contains(object))
+                visit(object);
+        }
+    }
+
+private:
+    std::vector<const Object*> m_inOrder;
+    GR_StrokeTable<bool> m_live;
+    std::size_t m_count = 0;
+};

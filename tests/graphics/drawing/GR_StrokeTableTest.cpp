@@ -59,4 +59,45 @@ TEST(GR_StrokeTableTest, AnEmptyTableFindsNothing)
     EXPECT_EQ(table.Find(&object), nullptr);
 }
 
+// The set a layer keeps of the strokes inserted since its topology: taken out and put back (as a stroke cut and
+// joined again in one bracket, or a new stroke at a deleted one's address) an object counts and is walked once, in
+// the order it first came, and only while it is in; a cleared set walks none and takes them all again.
+TEST(GR_StrokeTableTest, TheSetWalksWhatIsInOnceInTheOrderItFirstCame)
+{
+    std::vector<Object> pool(200);
+    GR_StrokeTableSet<Object> set;
+    for (const Object& object : pool)
+        set.insert(&object);
+    for (std::size_t i = 0; i < pool.size(); i += 3)
+        set.erase(&pool[i]);
+    for (std::size_t i = 0; i < pool.size(); i += 6)
+        set.insert(&pool[i]);
+    set.insert(&pool[1]);
+    set.erase(&pool[2]);
+    set.erase(&pool[2]);
+
+    std::vector<const Object*> expected;
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        const bool in = i != 2 && (i % 3 != 0 || i % 6 == 0);
+        EXPECT_EQ(set.contains(&pool[i]), in) << i;
+        if (in)
+            expected.push_back(&pool[i]);
+    }
+    std::vector<const Object*> walked;
+    set.ForEach([&walked](const Object* object) { walked.push_back(object); });
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(set.size(), expected.size());
+    EXPECT_FALSE(set.empty());
+
+    set.clear();
+    EXPECT_TRUE(set.empty());
+    EXPECT_FALSE(set.contains(&pool[1]));
+    set.ForEach([](const Object*) { ADD_FAILURE() << "a cleared set walks nothing"; });
+    set.insert(&pool[5]);
+    set.insert(&pool[4]);
+    walked.clear();
+    set.ForEach([&walked](const Object* object) { walked.push_back(object); });
+    EXPECT_EQ(walked, (std::vector<const Object*>{&pool[5], &pool[4]}));
+}
+
 } // namespace
