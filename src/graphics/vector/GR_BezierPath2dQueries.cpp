@@ -143,27 +143,6 @@ bool GR_BezierPath2d::IsIntersecting(const GR_Segment2d& segment) const
     return false;
 }
 
-struct GR_BezierPath2d::RangeBox
-{
-    RangeBox(const GR_BezierPath2d* path, Interval* range) : m_path(path), m_range(range) {}
-
-    const GR_BezierPath2d* m_path;
-    Interval* m_range;
-    GR_Box2d m_box;
-    bool m_known = false;
-
-    RangeBox Half(Interval* half) const { return RangeBox{m_path, half}; }
-
-    const GR_Box2d& Get()
-    {
-        if (!m_known) {
-            m_box = m_path->GetBox(*m_range);
-            m_known = true;
-        }
-        return m_box;
-    }
-};
-
 struct GR_BezierPath2d::KeptRangeBox
 {
     KeptRangeBox(const GR_BezierPath2d* path, Interval* range, HalvedBox* kept, unsigned node = 0)
@@ -407,14 +386,28 @@ GR_Bezier2d::ChordRecords* LineChordsOf(GR_Bezier2d::ChordRecords& chords)
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
+    return GetMinIntersection(other, from, result, nullptr, nullptr);
+}
+
+bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                         GR_Segment2d::Intersection& result, HalvedBox* boxes,
+                                         HalvedBox* otherBoxes) const
+{
     GR_Bezier2d::ChordRecords chords;
     const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::After, chords);
     if (verdict == LineVerdict::NoBetterRecord)
         return false;
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return false;
     IntersectionInfo info = StartSearch(*this, other, from, result);
     info.m_oneOffer = verdict == LineVerdict::OneOffer;
     info.m_lineChords = LineChordsOf(chords);
-    return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection);
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    // Every range the search halves the whole paths into is closed at both ends: each has its place among the kept.
+    KeptRangeBox box{this, &range, boxes};
+    KeptRangeBox otherBox{&other, &otherRange, otherBoxes};
+    return GetMinIntersection(range, otherRange, info, box, otherBox);
 }
 
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
@@ -509,15 +502,8 @@ bool RecomputeAndTestOrder(const GR_BezierPath2d::IntersectionInfo& info, GR_Seg
 
 } // namespace
 
-bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
-{
-    RangeBox box{info.m_path1, &range};
-    RangeBox otherBox{info.m_path2, &otherRange};
-    return GetMinIntersection(range, otherRange, info, box, otherBox);
-}
-
-bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, RangeBox& box,
-                                         RangeBox& otherBox)
+bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info,
+                                         KeptRangeBox& box, KeptRangeBox& otherBox)
 {
     if (info.m_from->m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
@@ -525,7 +511,7 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
         if (!box.Get().IsIntersecting(otherBox.Get()))
             return false;
         return VisitPathHalvesWithBoxes(range, box, otherRange, otherBox,
-                                        [&](Interval& a, RangeBox& aBox, Interval& b, RangeBox& bBox) {
+                                        [&](Interval& a, KeptRangeBox& aBox, Interval& b, KeptRangeBox& bBox) {
                                             return GetMinIntersection(a, b, info, aBox, bBox);
                                         });
     }
