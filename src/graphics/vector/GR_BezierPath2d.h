@@ -282,13 +282,17 @@ private:
     void RemovePointsAfterBoundary(unsigned boundary);
     void RemovePointsBeforeBoundary(unsigned boundary);
 
-    // The box of a range, worked out when first asked for, taken from and kept in the path's kept halved boxes where
-    // it has them (defined with the searches).
+    // The box of a range, worked out when first asked for (defined with the searches).
+    struct RangeBox;
+    // As RangeBox, taking and keeping the box in the path's kept halved boxes where it has them.
     struct KeptRangeBox;
     int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange, KeptRangeBox& box,
                          KeptRangeBox& otherBox, std::vector<GR_Segment2d::Intersection>& result) const;
-    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, KeptRangeBox& box,
-                                   KeptRangeBox& otherBox);
+    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
+    // With the boxes of the ranges as a RangeBox or a KeptRangeBox gives them.
+    template <class Box>
+    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, Box& box,
+                                   Box& otherBox);
     static bool GetMaxIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMinGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info);

@@ -143,6 +143,27 @@ bool GR_BezierPath2d::IsIntersecting(const GR_Segment2d& segment) const
     return false;
 }
 
+struct GR_BezierPath2d::RangeBox
+{
+    RangeBox(const GR_BezierPath2d* path, Interval* range) : m_path(path), m_range(range) {}
+
+    const GR_BezierPath2d* m_path;
+    Interval* m_range;
+    GR_Box2d m_box;
+    bool m_known = false;
+
+    RangeBox Half(Interval* half) const { return RangeBox{m_path, half}; }
+
+    const GR_Box2d& Get()
+    {
+        if (!m_known) {
+            m_box = m_path->GetBox(*m_range);
+            m_known = true;
+        }
+        return m_box;
+    }
+};
+
 struct GR_BezierPath2d::KeptRangeBox
 {
     KeptRangeBox(const GR_BezierPath2d* path, Interval* range, HalvedBox* kept, unsigned node = 0)
@@ -386,7 +407,14 @@ GR_Bezier2d::ChordRecords* LineChordsOf(GR_Bezier2d::ChordRecords& chords)
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
-    return GetMinIntersection(other, from, result, nullptr, nullptr);
+    GR_Bezier2d::ChordRecords chords;
+    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::After, chords);
+    if (verdict == LineVerdict::NoBetterRecord)
+        return false;
+    IntersectionInfo info = StartSearch(*this, other, from, result);
+    info.m_oneOffer = verdict == LineVerdict::OneOffer;
+    info.m_lineChords = LineChordsOf(chords);
+    return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection);
 }
 
 bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
@@ -502,18 +530,25 @@ bool RecomputeAndTestOrder(const GR_BezierPath2d::IntersectionInfo& info, GR_Seg
 
 } // namespace
 
-bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info,
-                                         KeptRangeBox& box, KeptRangeBox& otherBox)
+bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info)
+{
+    RangeBox box{info.m_path1, &range};
+    RangeBox otherBox{info.m_path2, &otherRange};
+    return GetMinIntersection(range, otherRange, info, box, otherBox);
+}
+
+template <class Box>
+bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, Box& box,
+                                         Box& otherBox)
 {
     if (info.m_from->m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         if (!box.Get().IsIntersecting(otherBox.Get()))
             return false;
-        return VisitPathHalvesWithBoxes(range, box, otherRange, otherBox,
-                                        [&](Interval& a, KeptRangeBox& aBox, Interval& b, KeptRangeBox& bBox) {
-                                            return GetMinIntersection(a, b, info, aBox, bBox);
-                                        });
+        return VisitPathHalvesWithBoxes(
+            range, box, otherRange, otherBox,
+            [&](Interval& a, Box& aBox, Interval& b, Box& bBox) { return GetMinIntersection(a, b, info, aBox, bBox); });
     }
     // The curve search would test the boxes of the two curves first, which are the boxes of their ranges: most pairs
     // of curves end there, and the curves need not be made for it.
