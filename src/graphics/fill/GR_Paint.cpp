@@ -140,6 +140,7 @@ GR_Paint::KnownStroke& GR_Paint::AddKnownStroke(const GR_VectorStroke* stroke) c
     stroke->SetSearchSlot(static_cast<uint32_t>(m_known.size()));
     KnownStroke& entry = m_known.emplace_back();
     m_knownRepresentatives.push_back(nullptr);
+    m_knownWalkBoxes.push_back(0);
     // The stroke holds its entry of the path store, the group of every stroke with its shape.
     if (stroke->GetPathOwner())
         entry.m_group = &stroke->GetGeometryGroup();
@@ -167,10 +168,23 @@ GR_Box2d GR_Paint::GetSearchBox(const KnownStroke& known) const
     return box;
 }
 
+std::size_t GR_Paint::GetWalkBoxesPlace(const GR_VectorStroke* stroke) const
+{
+    const KnownStroke& known = GetKnownStroke(stroke);
+    uint32_t& place = m_knownWalkBoxes[static_cast<std::size_t>(&known - m_known.data())];
+    if (place == 0) {
+        place = static_cast<uint32_t>(m_walkBoxes.size() + 1);
+        m_walkBoxes.resize(m_walkBoxes.size() + stroke->GetPath().GetHalvedBoxCount());
+    }
+    return place - 1;
+}
+
 void GR_Paint::ForgetKnownStrokes() const
 {
     m_known.clear();
     m_knownRepresentatives.clear();
+    m_knownWalkBoxes.clear();
+    m_walkBoxes.clear();
     m_otherSearchBoxes.clear();
     m_queryStamp = 0;
     m_strokeIndex.Clear();
@@ -415,6 +429,7 @@ GR_Contour* GR_Paint::Paint()
     // by doubling copies every entry again at each step, in a large drawing megabytes that no cache holds.
     m_known.reserve(strokeCount + strokeCount / 4);
     m_knownRepresentatives.reserve(m_known.capacity());
+    m_knownWalkBoxes.reserve(m_known.capacity());
     m_drawingBox = drawing->GetBox();
     IndexSearchStrokes(strokeCount);
     const double width = m_drawingBox.IsEmpty() ? 0.0 : m_drawingBox.GetMax().x - m_drawingBox.GetMin().x;

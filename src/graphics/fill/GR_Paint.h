@@ -481,6 +481,13 @@ private:
     mutable std::vector<KnownStroke> m_known;
     // Parallel to m_known.
     mutable std::vector<GR_VectorStroke*> m_knownRepresentatives;
+    // The boxes the first-crossing search halves the entry's path into, kept for its next search: a walk step searches
+    // its stroke against every candidate, and each candidate is searched again by the walks and steps around it. The
+    // place of the entry's boxes in m_walkBoxes plus one, parallel to m_known; 0 until its first search.
+    mutable std::vector<uint32_t> m_knownWalkBoxes;
+    mutable std::vector<GR_BezierPath2d::HalvedBox> m_walkBoxes;
+    // The place of the stroke's boxes in m_walkBoxes, made on first request (which may move the others).
+    std::size_t GetWalkBoxesPlace(const GR_VectorStroke* stroke) const;
     // The search boxes that are empty or open on a side.
     mutable std::vector<GR_Box2d> m_otherSearchBoxes;
     mutable uint32_t m_queryStamp = 0;

@@ -331,9 +331,14 @@ bool GR_Paint::GetMinIntersection(PaintOutline& outline, const StrokeHit& curren
     // place, not copied there and back for each of the candidates of a step.
     GR_Segment2d::Intersection& result = best.first;
     bool found = false;
-    if (gapDistance == 0.0) {
-        found = towardLastEnd ? pathA.GetMinIntersection(pathB, current.first, result)
-                              : pathA.GetMaxIntersection(pathB, current.first, result);
+    if (gapDistance == 0.0 && towardLastEnd) {
+        // Both places first: making the second may move the first.
+        const std::size_t placeA = GetWalkBoxesPlace(current.second.GetStroke());
+        const std::size_t placeB = GetWalkBoxesPlace(candidate);
+        found = pathA.GetMinIntersection(pathB, current.first, result, m_walkBoxes.data() + placeA,
+                                         m_walkBoxes.data() + placeB);
+    } else if (gapDistance == 0.0) {
+        found = pathA.GetMaxIntersection(pathB, current.first, result);
     } else {
         const PaintGapTest test(this, &m_walkedRanges, &outline, &pathA, &pathB);
         found = towardLastEnd ? pathA.GetMinGap(pathB, current.first, gapDistance, test, result)

@@ -190,6 +190,10 @@ public:
 
     bool GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                             GR_Segment2d::Intersection& result) const;
+    // As above, with the kept boxes of each path (GetHalvedBoxCount() of them, or none): a search halves the ranges of
+    // a path the same way against every other path, and fills in the boxes it works out for the next.
+    bool GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                            GR_Segment2d::Intersection& result, HalvedBox* boxes, HalvedBox* otherBoxes) const;
     bool GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                             GR_Segment2d::Intersection& result) const;
     bool GetMinGap(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from, const double& distance,
@@ -285,8 +289,10 @@ private:
     int GetIntersections(const GR_BezierPath2d& other, Interval& range, Interval& otherRange, KeptRangeBox& box,
                          KeptRangeBox& otherBox, std::vector<GR_Segment2d::Intersection>& result) const;
     static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
-    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, RangeBox& box,
-                                   RangeBox& otherBox);
+    // With the boxes of the ranges as a RangeBox or a KeptRangeBox gives them.
+    template <class Box>
+    static bool GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, Box& box,
+                                   Box& otherBox);
     static bool GetMaxIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMinGap(Interval& range, Interval& otherRange, IntersectionInfo& info);
     static bool GetMaxGap(Interval& range, Interval& otherRange, IntersectionInfo& info);

@@ -417,6 +417,27 @@ bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_
     return SearchWholePaths(info, &GR_BezierPath2d::GetMinIntersection);
 }
 
+bool GR_BezierPath2d::GetMinIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
+                                         GR_Segment2d::Intersection& result, HalvedBox* boxes,
+                                         HalvedBox* otherBoxes) const
+{
+    GR_Bezier2d::ChordRecords chords;
+    const LineVerdict verdict = MayLinesBeatBest(*this, other, from, result, nullptr, Window::After, chords);
+    if (verdict == LineVerdict::NoBetterRecord)
+        return false;
+    if (GetNumBezier() == 0 || other.GetNumBezier() == 0)
+        return false;
+    IntersectionInfo info = StartSearch(*this, other, from, result);
+    info.m_oneOffer = verdict == LineVerdict::OneOffer;
+    info.m_lineChords = LineChordsOf(chords);
+    Interval range = WholePath(*this);
+    Interval otherRange = WholePath(other);
+    // Every range the search halves the whole paths into is closed at both ends: each has its place among the kept.
+    KeptRangeBox box{this, &range, boxes};
+    KeptRangeBox otherBox{&other, &otherRange, otherBoxes};
+    return GetMinIntersection(range, otherRange, info, box, otherBox);
+}
+
 bool GR_BezierPath2d::GetMaxIntersection(const GR_BezierPath2d& other, const GR_Segment2d::Intersection& from,
                                          GR_Segment2d::Intersection& result) const
 {
@@ -516,18 +537,18 @@ bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, 
     return GetMinIntersection(range, otherRange, info, box, otherBox);
 }
 
-bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, RangeBox& box,
-                                         RangeBox& otherBox)
+template <class Box>
+bool GR_BezierPath2d::GetMinIntersection(Interval& range, Interval& otherRange, IntersectionInfo& info, Box& box,
+                                         Box& otherBox)
 {
     if (info.m_from->m_first.m_t >= range.m_last || range.m_first > info.m_best.m_first.m_t)
         return false;
     if (CurveCount(range) > 1 || CurveCount(otherRange) > 1) {
         if (!box.Get().IsIntersecting(otherBox.Get()))
             return false;
-        return VisitPathHalvesWithBoxes(range, box, otherRange, otherBox,
-                                        [&](Interval& a, RangeBox& aBox, Interval& b, RangeBox& bBox) {
-                                            return GetMinIntersection(a, b, info, aBox, bBox);
-                                        });
+        return VisitPathHalvesWithBoxes(
+            range, box, otherRange, otherBox,
+            [&](Interval& a, Box& aBox, Interval& b, Box& bBox) { return GetMinIntersection(a, b, info, aBox, bBox); });
     }
     // The curve search would test the boxes of the two curves first, which are the boxes of their ranges: most pairs
     // of curves end there, and the curves need not be made for it.

@@ -450,6 +450,49 @@ TEST(BezierPathSearches, ARecordThatIsBothFromAndBestComesBackUnchanged)
     }
 }
 
+// A walk searches one path against many others and each of those again from other walks, keeping the boxes of the
+// ranges it halves the paths into. Every search with kept boxes answers as the search without them, the first ones
+// filling the boxes and the later ones reading them; a box kept at the place of another range would hide crossings.
+TEST(BezierPathSearches, SearchesWithKeptBoxesAnswerAsWithout)
+{
+    const GR_BezierPath2d zigzag = MakePolyline({{0, 0},
+                                                 {10, 30},
+                                                 {20, 0},
+                                                 {30, 30},
+                                                 {40, 0},
+                                                 {50, 30},
+                                                 {60, 0},
+                                                 {70, 30},
+                                                 {80, 0},
+                                                 {90, 30},
+                                                 {100, 0},
+                                                 {110, 30}});
+    const GR_BezierPath2d wave = MakeUniformPath(
+        3, {{0, 15}, {20, 60}, {30, -30}, {50, 15}, {70, 60}, {80, -30}, {100, 15}, {105, 20}, {110, 10}, {115, 15}});
+    const std::vector<GR_BezierPath2d> others = {
+        MakePolyline({{15, -5}, {15, 40}}), MakePolyline({{-5, 10}, {120, 10}, {120, 20}, {-5, 20}}),
+        MakePolyline({{85, 40}, {85, -5}}), wave,
+        MakePolyline({{42, 25}, {58, 25}}),
+    };
+    for (const GR_BezierPath2d* path : {&zigzag, &wave}) {
+        std::vector<GR_BezierPath2d::HalvedBox> boxes(path->GetHalvedBoxCount());
+        std::vector<std::vector<GR_BezierPath2d::HalvedBox>> otherBoxes;
+        for (const GR_BezierPath2d& other : others)
+            otherBoxes.emplace_back(other.GetHalvedBoxCount());
+        for (const double from : {-1.0, 0.5, 3.0, 4.5, 8.25}) {
+            for (std::size_t i = 0; i < others.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "from " << from << ", other " << i);
+                GR_Segment2d::Intersection expected = At(100.0);
+                const bool expectedFound = path->GetMinIntersection(others[i], At(from), expected);
+                GR_Segment2d::Intersection found = At(100.0);
+                EXPECT_EQ(path->GetMinIntersection(others[i], At(from), found, boxes.data(), otherBoxes[i].data()),
+                          expectedFound);
+                EXPECT_EQ(std::memcmp(&found, &expected, sizeof found), 0);
+            }
+        }
+    }
+}
+
 TEST(BezierPathSearches, AOneCurvePathFindsNoGapToItself)
 {
     const GR_Bezier2d::GapTest anyGap;
