@@ -854,11 +854,11 @@ GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj&
     return runs;
 }
 
-// The layers are walked for their marks in every frame in which they may have changed: a frame after one that found
-// the same layers in the same order, with nothing logged since, would find every run again with its version, and
-// keeps the runs as they are. A run whose layers were a run of the last walk keeps its version unless the cache
-// logged one of their ids since; the ids of a run's layers are read when it takes a new version, so that a walk reads
-// the layers of runs that stay no further than their marks.
+// The layers are walked for their marks only when they may stand otherwise than at the last walk: while the same
+// layers stand in the same order, a walk would find the same runs, so the runs stay and only those of which the cache
+// logged an id since take new versions (none at all in a frame with nothing logged). A run whose layers were a run
+// of the last walk keeps its version unless the cache logged one of their ids since; the ids of a run's layers are
+// read when it takes a new version, so that a walk reads the layers of runs that stay no further than their marks.
 bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
 {
     // Kept from walk to walk: after a nudge of every layer the log holds tens of thousands of changes.
@@ -867,15 +867,23 @@ bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
     const uint64_t from = runs.m_cursor;
     const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
     LeaveOutOwnChanges(runs, from, changed);
+    std::sort(changed.begin(), changed.end());
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     const uint64_t order = GR_LayerNode::GetLayerOrderCount();
-    if (logged && changed.empty() && runs.m_walkRepeats && runs.m_walkedRoot == drawing.GetRootnode() &&
-        runs.m_walkedOrder == order)
-        return false;
+    if (logged && runs.m_walkRepeats && runs.m_walkedRoot == drawing.GetRootnode() && runs.m_walkedOrder == order) {
+        if (changed.empty())
+            return false;
+        // The same runs again: only those of changed layers take new versions, in walk order as a walk gives them.
+        for (const LayerRun& run : runs.m_runs) {
+            RunVersion& version = runs.m_versions.find(run.m_members)->second;
+            if (std::any_of(version.m_ids.begin(), version.m_ids.end(), isChanged))
+                version.m_version = ++s_runVersions;
+        }
+        return true;
+    }
     runs.m_walkedRoot = drawing.GetRootnode();
     runs.m_walkedOrder = order;
     runs.m_walkRepeats = true;
-    std::sort(changed.begin(), changed.end());
-    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     std::unordered_map<uint64_t, RunVersion> before;
     if (logged)
         before.swap(runs.m_versions);

@@ -811,7 +811,8 @@ TEST(VS_CanvasCGKeptFrame, LayersRecordedForAFrameAreTakenInRunsByTheNextAndARec
 }
 
 // Putting a layer in, taking one out, moving one, swapping two and grouping some log nothing in the canvas-object
-// cache: each still shows in the next frame, and the frame after it, with nothing changed, shows the same.
+// cache: each still shows in the next frame, and the frame after it, with nothing changed, shows the same. So does a
+// change of one layer's strokes with every layer where it was.
 TEST(VS_CanvasCGKeptFrame, LayersPutInTakenOutAndReorderedShowInTheNextFrameAndTheFrameAfter)
 {
     const PainterRendererScope painter;
@@ -855,6 +856,13 @@ TEST(VS_CanvasCGKeptFrame, LayersPutInTakenOutAndReorderedShowInTheNextFrameAndT
                  group->AppendChild(*node);
          }},
         {"a grouped layer moved out to the top", [&] { nodeOf(63)->AddAfter(*nodeOf(42)); }},
+        {"a square added inside a layer's square, the layers where they were",
+         [&] {
+             GR_Layer& layer = *DrawingTestSupport::LayersOf(drawing)[10];
+             square(layer, 27.0, 17.0, 6.0, 23);
+             // As the editing interface drops the recording of a layer it changed.
+             VS_CanvasObjManager::Instance()->DestroyAllCanvasObj(layer.GetCanvasObjId());
+         }},
     };
     KeptFrameWidget kept(new KeptFrameDrawing(drawing, palettes), true);
     KeptFrameWidget whole(new KeptFrameDrawing(drawing, palettes), false);
