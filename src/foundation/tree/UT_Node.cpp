@@ -17,7 +17,20 @@ uint32_t NextPriority()
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
+// Nodes of trees that no drawing shows may be made on other threads.
+std::atomic<uint64_t> s_linkChanges{0};
+
 } // namespace
+
+uint64_t UT_Node::GetLinkChangeCount()
+{
+    return s_linkChanges.load(std::memory_order_relaxed);
+}
+
+void UT_Node::CountLinkChange()
+{
+    s_linkChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 UT_Node::UT_Node() : m_priority(NextPriority()) {}
 
@@ -36,6 +49,8 @@ void UT_Node::DeleteChildren()
 
 void UT_Node::DetachFromGraph()
 {
+    if (m_parent || m_previous || m_next)
+        CountLinkChange();
     if (m_parent && m_parent->m_firstChild == this)
         m_parent->m_firstChild = m_next;
     if (m_parent && m_parent->m_lastChild == this)
@@ -81,6 +96,7 @@ void UT_Node::AddBefore(UT_Node& n)
 void UT_Node::AppendChild(UT_Node& n)
 {
     PrepareForLinking(n);
+    CountLinkChange();
     if (m_lastChild) {
         m_lastChild->LinkAfter(n);
         return;
@@ -93,6 +109,7 @@ void UT_Node::AppendChild(UT_Node& n)
 void UT_Node::PreAppendChild(UT_Node& n)
 {
     PrepareForLinking(n);
+    CountLinkChange();
     if (m_firstChild) {
         m_firstChild->LinkBefore(n);
         return;
@@ -104,6 +121,7 @@ void UT_Node::PreAppendChild(UT_Node& n)
 
 void UT_Node::LinkAfter(UT_Node& n)
 {
+    CountLinkChange();
     n.m_parent = m_parent;
     n.m_previous = this;
     n.m_next = m_next;
@@ -117,6 +135,7 @@ void UT_Node::LinkAfter(UT_Node& n)
 
 void UT_Node::LinkBefore(UT_Node& n)
 {
+    CountLinkChange();
     n.m_parent = m_parent;
     n.m_next = this;
     n.m_previous = m_previous;

@@ -68,7 +68,13 @@ public:
     // operation already: nothing is left to do.
     void ReassignIndexes() {}
 
+    // A count over every tree of the process that grows with each link or unlink of a node: while it stays, every
+    // tree holds the same nodes in the same places, and a walk of one finds what it found before.
+    static uint64_t GetLinkChangeCount();
+
 private:
+    static void CountLinkChange();
+
     bool IsSelfOrAncestorOf(const UT_Node& node) const;
     void PrepareForLinking(UT_Node& n) const;
     // Link a detached node beside this one, under the same parent.

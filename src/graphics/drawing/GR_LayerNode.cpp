@@ -2,6 +2,7 @@
 
 #include "graphics/drawing/GR_Layer.h"
 
+#include <atomic>
 #include <typeinfo>
 
 namespace {
@@ -12,6 +13,10 @@ const GR_LayerNode* AsLayerNode(const UT_Node* leaf)
 {
     return typeid(*leaf) == typeid(GR_LayerNode) ? static_cast<const GR_LayerNode*>(leaf) : nullptr;
 }
+
+// The changes of the layer a layer node holds; the tree's links count their own. Nodes of drawings that no view
+// shows may be made on other threads.
+std::atomic<uint64_t> s_heldLayerChanges{0};
 
 } // namespace
 
@@ -29,10 +34,24 @@ void GR_LayerNode::SetLayer(GR_Layer* layer)
 {
     if (m_layer && m_layer->GetLayerNode() == this)
         m_layer->SetLayerNode(nullptr);
-    if (layer != m_layer.get())
+    if (layer != m_layer.get()) {
+        s_heldLayerChanges.fetch_add(1, std::memory_order_relaxed);
         m_layer.reset(layer);
+    }
     if (m_layer && m_layer->GetLayerNode() != this)
         m_layer->SetLayerNode(this);
+}
+
+void GR_LayerNode::ForgetLayer()
+{
+    s_heldLayerChanges.fetch_add(1, std::memory_order_relaxed);
+    static_cast<void>(m_layer.release());
+}
+
+uint64_t GR_LayerNode::GetLayerOrderCount()
+{
+    // Both counts only grow, so their sum stays exactly while both do.
+    return UT_Node::GetLinkChangeCount() + s_heldLayerChanges.load(std::memory_order_relaxed);
 }
 
 const GR_LayerNode* GR_LayerNode::GetNextLayerNode() const

@@ -2,6 +2,7 @@
 
 #include "foundation/tree/UT_Node.h"
 
+#include <cstdint>
 #include <memory>
 
 class GR_Layer;
@@ -26,10 +27,15 @@ public:
     GR_LayerNode* GetPreviousLayerNode();
     const GR_LayerNode* GetPreviousLayerNode() const;
 
+    // A count over every drawing of the process that grows whenever a drawing's layers may stand otherwise: a node
+    // linked or unlinked in any tree, a layer node given another layer or left without its own. While it stays,
+    // every drawing's walk from its bottom layer meets the same layers in the same order.
+    static uint64_t GetLayerOrderCount();
+
 private:
     friend class GR_Layer;
     // Called by a layer deleted from elsewhere, so that the node does not delete it a second time.
-    void ForgetLayer() { static_cast<void>(m_layer.release()); }
+    void ForgetLayer();
 
     std::unique_ptr<GR_Layer> m_layer;
 };

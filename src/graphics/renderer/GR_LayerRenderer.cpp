@@ -683,6 +683,12 @@ struct GR_LayerRenderer::LayerRuns
     float m_tolerance = 0.0f;
     // Where in the cache's change log the last walk read up to.
     uint64_t m_cursor = 0;
+    // The drawing's layer order the last walk met (its layer tree's root and the count of layer order changes), and
+    // whether walking again the same layers with nothing logged would give its runs and versions again: not when two
+    // of its runs had the same marks and shared one version.
+    const UT_Node* m_walkedRoot = nullptr;
+    uint64_t m_walkedOrder = 0;
+    bool m_walkRepeats = false;
     // What the passes of the frame the runs were walked for found for the layers they drew, and where each run's
     // layers begin among them (kNotFound for a run none drew): a later pass, with nothing logged in the cache since
     // and the same colour transform, plays the same entries without looking them up again. It holds only after a
@@ -829,15 +835,18 @@ GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj&
     if (runs.m_walked && runs.m_frame == frame && runs.m_stamp == stamp && runs.m_scale == scale &&
         runs.m_tolerance == tolerance)
         return runs;
-    if (runs.m_scale != scale || runs.m_tolerance != tolerance)
+    if (runs.m_scale != scale || runs.m_tolerance != tolerance) {
         runs.m_versions.clear();
+        runs.m_walkRepeats = false;
+    }
     runs.m_walked = true;
     runs.m_foundHolds = false;
     runs.m_frame = frame;
     runs.m_stamp = stamp;
     runs.m_scale = scale;
     runs.m_tolerance = tolerance;
-    WalkRuns(runs, drawing);
+    if (!WalkRuns(runs, drawing))
+        return runs;
     for (LayerRun& run : runs.m_runs) {
         run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members].m_version),
                                std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
@@ -845,10 +854,12 @@ GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj&
     return runs;
 }
 
-// The layers are walked every frame for their marks. A run whose layers were a run of the last walk keeps its
-// version unless the cache logged one of their ids since; the ids of a run's layers are read when it takes a new
-// version, so that a walk reads the layers of runs that stay no further than their marks.
-void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
+// The layers are walked for their marks only when they may stand otherwise than at the last walk: while the same
+// layers stand in the same order, a walk would find the same runs, so the runs stay and only those of which the cache
+// logged an id since take new versions (none at all in a frame with nothing logged). A run whose layers were a run
+// of the last walk keeps its version unless the cache logged one of their ids since; the ids of a run's layers are
+// read when it takes a new version, so that a walk reads the layers of runs that stay no further than their marks.
+bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing)
 {
     // Kept from walk to walk: after a nudge of every layer the log holds tens of thousands of changes.
     std::vector<VS_CanvasObjId>& changed = runs.m_changed;
@@ -858,6 +869,21 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
     LeaveOutOwnChanges(runs, from, changed);
     std::sort(changed.begin(), changed.end());
     const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
+    const uint64_t order = GR_LayerNode::GetLayerOrderCount();
+    if (logged && runs.m_walkRepeats && runs.m_walkedRoot == drawing.GetRootnode() && runs.m_walkedOrder == order) {
+        if (changed.empty())
+            return false;
+        // The same runs again: only those of changed layers take new versions, in walk order as a walk gives them.
+        for (const LayerRun& run : runs.m_runs) {
+            RunVersion& version = runs.m_versions.find(run.m_members)->second;
+            if (std::any_of(version.m_ids.begin(), version.m_ids.end(), isChanged))
+                version.m_version = ++s_runVersions;
+        }
+        return true;
+    }
+    runs.m_walkedRoot = drawing.GetRootnode();
+    runs.m_walkedOrder = order;
+    runs.m_walkRepeats = true;
     std::unordered_map<uint64_t, RunVersion> before;
     if (logged)
         before.swap(runs.m_versions);
@@ -885,8 +911,11 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
         const auto kept = before.find(run.m_members);
         if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
             // The entry itself moves over: a walk of thousands of runs that stay allocates and frees none.
-            runs.m_versions.insert(before.extract(kept));
+            if (!runs.m_versions.insert(before.extract(kept)).inserted)
+                runs.m_walkRepeats = false;
         } else {
+            if (runs.m_versions.contains(run.m_members))
+                runs.m_walkRepeats = false;
             RunVersion& version = runs.m_versions[run.m_members];
             version.m_version = ++s_runVersions;
             version.m_ids.reserve(run.m_layers.size());
@@ -907,6 +936,7 @@ void GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             close();
     }
     close();
+    return true;
 }
 
 void GR_LayerRenderer::LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed)

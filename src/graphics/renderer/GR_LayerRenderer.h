@@ -230,7 +230,9 @@ private:
     // The runs of the drawing's layers as drawn onto the canvas at that scale and tolerance, walked again unless they
     // were walked for this very frame of the canvas.
     LayerRuns& RunsOf(const GR_VectorDrawingObj& drawing, const VS_Canvas& canvas, float scale, float tolerance);
-    static void WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
+    // False, with the runs kept as they are, when walking again would find them and their versions unchanged. The
+    // keys of the runs are the caller's to make when true.
+    static bool WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
     // False when a change of another id was logged too.
     bool NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id);
     // The changes logged from `from` on, in log order, without those the runs' own drawing made.

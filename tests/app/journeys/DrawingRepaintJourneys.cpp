@@ -9,7 +9,9 @@
 #include "app/views/QDSCanvasWidget.h"
 #include "render/qpainter/VS_CanvasCG.h"
 
+#include <QAction>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QWidget>
 
 #include <cstdint>
@@ -61,6 +63,9 @@ public:
     {
         QImage const inPart = m_app.Shot(m_canvas);
         QRect const damage = m_painter.LastDamage();
+        // A frame after it with nothing changed shows the same.
+        m_canvas->update();
+        QImage const again = m_app.Shot(m_canvas);
         m_painter.SetKeepsFrames(false);
         m_canvas->update();
         QImage const whole = m_app.Shot(m_canvas);
@@ -68,6 +73,7 @@ public:
         m_canvas->update();
         m_app.Shot(m_canvas);
         EXPECT_EQ(RepaintDifferingPixels(inPart, whole), 0) << step;
+        EXPECT_EQ(RepaintDifferingPixels(again, whole), 0) << step << ", then nothing changed";
         if (m_inPart) {
             EXPECT_NE(damage, QRect(QPoint(0, 0), m_canvas->size())) << step << ": the view was drawn whole";
         }
@@ -78,6 +84,16 @@ public:
     }
     // Whether the next edits are expected to draw only part of the view.
     void ExpectInPart(bool inPart) { m_inPart = inPart; }
+    // The grid's strokes drawn with the brush, which draws the view whole; the next edits are expected to draw only
+    // part of it.
+    void DrawWithTheBrush(BrushStrokeGrid const& grid)
+    {
+        m_app.ChooseTool("brushTool");
+        grid.DrawAll();
+        ExpectInPart(false);
+        ExpectAsDrawnWhole("the strokes");
+        ExpectInPart(true);
+    }
 
 private:
     JourneyApp& m_app;
@@ -138,12 +154,8 @@ TEST_F(Journey, HundredsOfBrushStrokesRedrawnWhereAnEditChangedThemShowWhatDrawi
     ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter and keeps its frames";
     QWidget* canvas = app.Canvas();
     RepaintCheck check(app, canvas, *painter);
-    app.ChooseTool("brushTool");
     BrushStrokeGrid const grid(canvas, 400, 20, 0.1, 0.9);
-    grid.DrawAll();
-    check.ExpectInPart(false);
-    check.ExpectAsDrawnWhole("the strokes");
-    check.ExpectInPart(true);
+    check.DrawWithTheBrush(grid);
 
     // Each edit changes a few of the strokes' layers: the view takes the runs of layers around them whole.
     std::uint64_t const takenBefore = painter->ReplayedGroupCount();
@@ -197,4 +209,73 @@ TEST_F(Journey, HundredsOfBrushStrokesRedrawnWhereAnEditChangedThemShowWhatDrawi
         JourneyApp::Keep(nudged, "nudged");
         JourneyApp::Keep(redone, "nudge redone");
     }
+}
+
+// Commands that put layers in, take them out, reorder, group, recolour and hide them change no layer's recording, or
+// change some without others around them: after each, and its undo and redo, the view over hundreds of brush strokes
+// (a layer each) shows what drawing them whole shows.
+TEST_F(Journey, BrushStrokeLayersReorderedRemovedPutInGroupedAndRecolouredShowWhatDrawingThemWholeShows)
+{
+    VS_CanvasCG* painter = StartKeepingFrames(app);
+    ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter and keeps its frames";
+    QWidget* canvas = app.Canvas();
+    RepaintCheck check(app, canvas, *painter);
+    BrushStrokeGrid const grid(canvas, 240, 20, 0.1, 0.9);
+    check.DrawWithTheBrush(grid);
+
+    // Two rows taken by a rubber band: their layers lie among the others in the drawing's order.
+    app.ChooseTool("drawingSelectTool");
+    app.Drag(canvas, JourneyApp::Line(grid.AtCell(-0.5, 3.9), grid.AtCell(22.5, 6)));
+    check.ExpectAsDrawnWhole("two rows selected");
+    const auto run = [&](char const* command) {
+        QAction* action = app.Action(command);
+        ASSERT_NE(action, nullptr) << command;
+        app.Activate(canvas);
+        app.PressKeys(action->shortcut());
+        check.ExpectAsDrawnWhole(command);
+        app.PressKeys(QKeySequence::Undo);
+        check.ExpectAsDrawnWhole(std::string(command) + " undone");
+        app.PressKeys(QKeySequence::Redo);
+        check.ExpectAsDrawnWhole(std::string(command) + " redone");
+    };
+    for (char const* command :
+         {"sendToBack", "sendToFront", "sendDownOneLayer", "sendUpOneLayer", "groupSelection", "ungroupSelection"})
+        run(command);
+
+    // Recoloured with another swatch.
+    ASSERT_TRUE(app.ShowPropertyTab(QStringLiteral("Colour")));
+    auto* swatches = qobject_cast<QListWidget*>(JourneyApp::Find(QStringLiteral("colorListBox"), app.PropertyBar()));
+    ASSERT_NE(swatches, nullptr);
+    ASSERT_GT(swatches->count(), 2);
+    int const other = swatches->currentRow() == 1 ? 2 : 1;
+    swatches->scrollToItem(swatches->item(other));
+    app.Click(swatches->viewport(), swatches->visualItemRect(swatches->item(other)).center());
+    check.ExpectAsDrawnWhole("the rows recoloured");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the recolouring undone");
+    app.PressKeys(QKeySequence::Redo);
+    check.ExpectAsDrawnWhole("the recolouring redone");
+
+    // Taken out, and put in again from the clipboard.
+    app.Activate(canvas);
+    app.PressKeys(QKeySequence::Cut);
+    check.ExpectAsDrawnWhole("the rows cut");
+    app.PressKeys(QKeySequence::Paste);
+    check.ExpectAsDrawnWhole("the rows pasted");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the paste undone");
+    app.PressKeys(QKeySequence::Undo);
+    check.ExpectAsDrawnWhole("the cut undone");
+    app.PressKeys(QKeySequence::Redo);
+    check.ExpectAsDrawnWhole("the cut redone");
+
+    // The lines that draw nothing shown, then hidden again.
+    check.ExpectInPart(false);
+    QStringList menuPath = app.MenuPathOf("showHideStrokes");
+    ASSERT_FALSE(menuPath.isEmpty());
+    app.ChooseMenu(menuPath);
+    check.ExpectAsDrawnWhole("the strokes shown");
+    menuPath.back() = QStringLiteral("Hide Strokes");
+    app.ChooseMenu(menuPath);
+    check.ExpectAsDrawnWhole("the strokes hidden");
 }

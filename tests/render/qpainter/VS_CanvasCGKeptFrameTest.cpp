@@ -1,10 +1,12 @@
 #include "render/qpainter/VS_CanvasCG.h"
 
 #include "foundation/preferences/PR_Preferences.h"
+#include "foundation/tree/UT_Node.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
 #include "graphics/context/CGraphicOps.h"
 #include "graphics/drawing/GR_Layer.h"
+#include "graphics/drawing/GR_LayerNode.h"
 #include "graphics/drawing/GR_VectorDrawingObj.h"
 #include "graphics/renderer/GR_CanvasRendererAdaptor.h"
 #include "graphics/renderer/GR_LayerRenderer.h"
@@ -806,4 +808,74 @@ TEST(VS_CanvasCGKeptFrame, LayersRecordedForAFrameAreTakenInRunsByTheNextAndARec
     EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "every recording made again";
     cache->SetScaledMemoryBudget(VS_CanvasObjManager::s_scaledMemoryBudget);
     EXPECT_EQ(kept.Canvas().DifferingRepairCount(), 0u);
+}
+
+// Putting a layer in, taking one out, moving one, swapping two and grouping some log nothing in the canvas-object
+// cache: each still shows in the next frame, and the frame after it, with nothing changed, shows the same. So does a
+// change of one layer's strokes with every layer where it was.
+TEST(VS_CanvasCGKeptFrame, LayersPutInTakenOutAndReorderedShowInTheNextFrameAndTheFrameAfter)
+{
+    const PainterRendererScope painter;
+    TestPalettes palettes;
+    palettes.AddSolid(21, CM_Rgba(200, 40, 40, 255));
+    palettes.AddSolid(22, CM_Rgba(40, 40, 200, 255));
+    palettes.AddSolid(23, CM_Rgba(30, 180, 60, 255));
+    GR_VectorDrawingObj drawing;
+    const auto square = [](GR_Layer& layer, double x, double y, double side, int color) {
+        DrawingTestSupport::AddStroke(
+            layer, DrawingTestSupport::MakeStrokeData(DrawingTestSupport::MakeRectanglePath(x, y, x + side, y + side),
+                                                      DrawingTestSupport::MakeColor(color)));
+    };
+    for (int i = 0; i < 64; ++i)
+        square(*DrawingTestSupport::AddLayerOnTop(drawing), 4.0 + (i % 8) * 10.0, 4.0 + (i / 8) * 10.0, 13.0,
+               21 + i % 2);
+    const auto nodeOf = [&](std::size_t index) { return DrawingTestSupport::LayersOf(drawing)[index]->GetLayerNode(); };
+    struct Edit
+    {
+        std::string what;
+        std::function<void()> edit;
+    };
+    const std::vector<Edit> edits{
+        {"a layer put on top", [&] { square(*DrawingTestSupport::AddLayerOnTop(drawing), 55.0, 55.0, 30.0, 23); }},
+        {"the top two layers swapped", [&] { nodeOf(63)->AddBefore(*nodeOf(64)); }},
+        {"the layer second from the top moved to the bottom", [&] { nodeOf(0)->AddBefore(*nodeOf(63)); }},
+        {"the bottom layer moved back on top", [&] { nodeOf(64)->AddAfter(*nodeOf(0)); }},
+        {"a layer taken out", [&] { drawing.Erase(nodeOf(64)); }},
+        {"a layer node given another layer",
+         [&] {
+             auto* layer = new GR_Layer(&drawing, GR_Layer::GeneralLayer);
+             square(*layer, 40.0, 20.0, 25.0, 23);
+             nodeOf(20)->SetLayer(layer);
+         }},
+        {"four layers gathered under a group under the layer below them",
+         [&] {
+             const std::vector<GR_LayerNode*> gathered{nodeOf(41), nodeOf(42), nodeOf(43), nodeOf(44)};
+             auto* group = new UT_Node;
+             nodeOf(40)->AddBefore(*group);
+             for (GR_LayerNode* node : gathered)
+                 group->AppendChild(*node);
+         }},
+        {"a grouped layer moved out to the top", [&] { nodeOf(63)->AddAfter(*nodeOf(42)); }},
+        {"a square added inside a layer's square, the layers where they were",
+         [&] {
+             GR_Layer& layer = *DrawingTestSupport::LayersOf(drawing)[10];
+             square(layer, 27.0, 17.0, 6.0, 23);
+             // As the editing interface drops the recording of a layer it changed.
+             VS_CanvasObjManager::Instance()->DestroyAllCanvasObj(layer.GetCanvasObjId());
+         }},
+    };
+    KeptFrameWidget kept(new KeptFrameDrawing(drawing, palettes), true);
+    KeptFrameWidget whole(new KeptFrameDrawing(drawing, palettes), false);
+    kept.resize(KeptFrameDrawing::kDrawingSize, KeptFrameDrawing::kDrawingSize);
+    whole.resize(KeptFrameDrawing::kDrawingSize, KeptFrameDrawing::kDrawingSize);
+    EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), whole.Picture()), 0) << "the first frame";
+    QImage before = whole.Picture();
+    for (const Edit& edit : edits) {
+        edit.edit();
+        const QImage drawnWhole = whole.Picture();
+        EXPECT_GT(KeptFrameDifferingPixels(before, drawnWhole), 0) << edit.what << ": the edit shows";
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), drawnWhole), 0) << edit.what;
+        EXPECT_EQ(KeptFrameDifferingPixels(kept.Picture(), drawnWhole), 0) << edit.what << ", then nothing changed";
+        before = drawnWhole;
+    }
 }
