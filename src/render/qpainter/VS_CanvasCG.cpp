@@ -229,7 +229,7 @@ void VS_CanvasCG::ClearToBackground()
     m_context->setCompositionMode(QPainter::CompositionMode_Source);
     m_context->setRenderHint(QPainter::Antialiasing, false);
     KeepAllRows();
-    m_context->fillRect(rect, color);
+    DrawInDamage([&](const QRect*) { m_context->fillRect(rect, color); });
     m_context->setRenderHint(QPainter::Antialiasing, antialiased);
     m_context->setCompositionMode(mode);
 }
@@ -519,7 +519,7 @@ void VS_CanvasCG::FillPolygon(const QPolygonF& polygon)
     m_context->setPen(Qt::NoPen);
     m_context->setBrush(color);
     KeepRowsUnder(polygon.boundingRect(), 1.0);
-    m_context->drawPolygon(polygon, Qt::WindingFill);
+    DrawInDamage([&](const QRect*) { m_context->drawPolygon(polygon, Qt::WindingFill); });
 }
 
 // Over an array kept from polyline to polyline; the wide outlines of the scene's elements come back unchanged from
@@ -542,9 +542,12 @@ void VS_CanvasCG::StrokePolyline(unsigned count, const PointSource& points)
     if (m_liveFrame)
         DrawPolylineInPieces(*m_context, m_points);
     else if (held)
-        m_held.HoldPolyline(*m_context, m_points, m_context->pen(), m_prints.back().bounds);
-    else if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
-        m_context->drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
+        m_held.HoldPolyline(*m_context, m_points, m_context->pen(), m_prints.back().bounds, PrintClip());
+    else
+        DrawInDamage([&](const QRect*) {
+            if (!m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Polyline, m_points))
+                m_context->drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
+        });
 }
 
 // The painter strokes a line exactly as a polyline of its two ends; a line needs no vertex list on the heap, which
@@ -559,7 +562,7 @@ void VS_CanvasCG::StrokeLine(const QLineF& line)
               PenReach()))
         return;
     KeepRowsUnder(bounds, PenReach());
-    m_context->drawLine(line);
+    DrawInDamage([&](const QRect*) { m_context->drawLine(line); });
 }
 
 // Most of a long path's ticks can lie off the view, and a picking image strokes each one with a pen of its own: one
@@ -650,8 +653,14 @@ void VS_CanvasCG::StrokeLines(unsigned count, const PointSource& points)
     if (SkipsPoints(m_liveFrame ? kThinLinesPrint + kLinesPrint : kLinesPrint, m_context->pen()))
         return;
     KeepRowsUnder(m_points, PenReach());
-    if (m_liveFrame || !m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
-        m_context->drawLines(m_points.data(), static_cast<int>(m_points.size() / 2));
+    // The segments are blended one after the other: those that cannot reach a part of the damage are left out of it.
+    DrawInDamage([&](const QRect* part) {
+        if (!m_liveFrame && m_strokeLayers.Draw(*m_context, VS_StrokeLayers::Kind::Lines, m_points))
+            return;
+        const std::vector<QPointF>& points = SegmentsReaching(part, PenReach());
+        if (!points.empty())
+            m_context->drawLines(points.data(), static_cast<int>(points.size() / 2));
+    });
 }
 
 // The window's y runs down from its top, the context's up from the window's bottom.
@@ -677,14 +686,54 @@ void VS_CanvasCG::DrawThinLines()
     if (SkipsPoints(kThinLinesPrint, QPen(color)))
         return;
     KeepRowsUnder(m_points, PenReach());
+    bool painterLeft = false;
+    DrawInDamage([&](const QRect* part) {
+        const std::vector<QPointF>& points = SegmentsReaching(part, PenReach());
+        if (!points.empty() && DrawThinLinesOfPoints(color, points))
+            painterLeft = true;
+    });
+    // The painter holds the cosmetic pen afterwards, as one that drew the lines itself.
+    if (painterLeft && m_pass == Pass::Repair && m_printPartial) {
+        QPen pen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setCosmetic(true);
+        m_context->setPen(pen);
+        m_context->setBrush(Qt::NoBrush);
+    }
+}
+
+const std::vector<QPointF>& VS_CanvasCG::SegmentsReaching(const QRect* part, qreal reach)
+{
+    if (!part)
+        return m_points;
+    // The segments' device boxes are worked out at the first part and kept for the others.
+    if (!m_segmentBoxesKept) {
+        m_segmentBoxes.clear();
+        const QTransform transform = m_context->combinedTransform();
+        for (std::size_t i = 0; i + 1 < m_points.size(); i += 2)
+            m_segmentBoxes.push_back(
+                NearDeviceBounds(transform, QRectF(m_points[i], m_points[i + 1]), reach).value_or(m_frame.rect()));
+        m_segmentBoxesKept = true;
+    }
+    m_partPoints.clear();
+    for (std::size_t i = 0; i + 1 < m_points.size(); i += 2) {
+        if (m_segmentBoxes[i / 2].intersects(*part)) {
+            m_partPoints.push_back(m_points[i]);
+            m_partPoints.push_back(m_points[i + 1]);
+        }
+    }
+    return m_partPoints;
+}
+
+bool VS_CanvasCG::DrawThinLinesOfPoints(const QColor& color, const std::vector<QPointF>& points)
+{
     m_farPoints.clear();
-    const std::vector<QPointF>* painted = &m_points;
+    const std::vector<QPointF>* painted = &points;
     if (const std::optional<VS_ImageLineWriter> writer = VS_ImageLineWriter::For(*m_context, color)) {
-        writer->Write(m_points.data(), m_points.size(), m_farPoints);
+        writer->Write(points.data(), points.size(), m_farPoints);
         painted = &m_farPoints;
     }
     if (painted->empty())
-        return;
+        return false;
     const bool antialiased = m_context->testRenderHint(QPainter::Antialiasing);
     QPen pen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     pen.setCosmetic(true);
@@ -693,6 +742,7 @@ void VS_CanvasCG::DrawThinLines()
     m_context->setRenderHint(QPainter::Antialiasing, false);
     m_context->drawLines(painted->data(), static_cast<int>(painted->size() / 2));
     m_context->setRenderHint(QPainter::Antialiasing, antialiased);
+    return true;
 }
 
 // Strokes come in long runs of one colour and width (a path's ticks): a pen built for every one of them costs more
@@ -827,14 +877,18 @@ void VS_CanvasCG::FillPathImpl()
         // bands side by side, a fill of many in tiles side by side.
         const bool holds = HoldsFills();
         const bool held = holds && std::size_t(m_path->elementCount()) < VS_TiledFill::kMinContours;
-        if (!Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0, held)) {
+        const bool skipped =
+            Skips(VS_Fingerprint().Add(kFillPathPrint).Add(*m_path).Add(color).Value(), bounds, 1.0, held);
+        NoteFineReach(*m_path, m_context->combinedTransform(), 1.0);
+        if (!skipped) {
             KeepRowsUnder(bounds, 1.0);
             if (held)
-                m_held.HoldFill(*m_context, *m_path, color, m_prints.back().bounds);
+                m_held.HoldFill(*m_context, *m_path, color, m_prints.back().bounds, PrintClip());
             else if (holds)
-                VS_TiledFill::FillSideBySide(*m_context, *m_path, color, m_damage & m_frame.rect());
+                VS_TiledFill::FillSideBySide(*m_context, *m_path, color, m_damage & m_frame.rect(),
+                                             m_pass == Pass::Repair && m_printPartial ? &m_printClip : nullptr);
             else
-                VS_TiledFill::Fill(*m_context, *m_path, color);
+                DrawInDamage([&](const QRect*) { VS_TiledFill::Fill(*m_context, *m_path, color); });
         }
     }
     m_path.reset();
@@ -851,9 +905,9 @@ void VS_CanvasCG::StrokePathImpl()
         if (!Skips(VS_Fingerprint().Add(kStrokePathPrint).Add(*m_path).Add(pen).Value(), bounds, PenReach(), held)) {
             KeepRowsUnder(bounds, PenReach());
             if (held)
-                m_held.HoldStroke(*m_context, *m_path, pen, m_prints.back().bounds);
+                m_held.HoldStroke(*m_context, *m_path, pen, m_prints.back().bounds, PrintClip());
             else
-                m_context->strokePath(*m_path, pen);
+                DrawInDamage([&](const QRect*) { m_context->strokePath(*m_path, pen); });
         }
     }
     m_path.reset();
@@ -875,7 +929,7 @@ void VS_CanvasCG::FillAndStrokePathImpl()
             m_context->setPen(pen);
             m_context->setBrush(color);
             KeepRowsUnder(bounds, PenReach());
-            m_context->drawPath(*m_path);
+            DrawInDamage([&](const QRect*) { m_context->drawPath(*m_path); });
         }
     }
     m_path.reset();

@@ -12,10 +12,12 @@
 #include <QPainterPath>
 #include <QRect>
 #include <QRectF>
+#include <QRegion>
 
 #include <cfloat>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -243,7 +245,39 @@ private:
     QRect DeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach) const;
     // The same, none when the bounds lie too far out (or are not finite) for a rectangle of the device.
     static std::optional<QRect> NearDeviceBounds(const QTransform& transform, const QRectF& bounds, qreal reach);
-    QRect Damage() const;
+    // The damage's tiles marked, and its bounds.
+    QRect Damage();
+    // The damage in tiles of the picture: what changed in a few places of a large fill (the contours a paint fill cut)
+    // damages the tiles it reaches, not the box around them all.
+    void ClearDamageTiles(bool whole);
+    void KeepTilesWhenFewer(const QRect& damage);
+    void MarkDamage(const QRect& bounds);
+    void MarkDamage(const Print& print);
+    bool DamageReaches(const QRect& bounds) const;
+    // Whether every pixel of the bounds within the picture is damaged.
+    bool DamageCovers(const QRect& bounds) const;
+    // Whether a tile the bounds meet within the picture is marked so; false when they meet none.
+    bool SomeTileUnder(const QRect& bounds, std::uint8_t mark) const;
+    // Draws the primitive just noted: one the damage covers only in part, once for each of the damage's rectangles it
+    // meets, clipped to it (clipped to a rectangle a primitive gives the pixels it gives unclipped there).
+    template <class Draw> void DrawInDamage(Draw&& draw)
+    {
+        if (m_pass != Pass::Repair || !m_printPartial)
+            draw(static_cast<const QRect*>(nullptr));
+        else
+            DrawInDamageParts(draw);
+    }
+    void DrawInDamageParts(const std::function<void(const QRect* part)>& draw);
+    // The segments of m_points that can reach the device rectangle, drawn with a pen of that reach: the others give
+    // no pixel there.
+    const std::vector<QPointF>& SegmentsReaching(const QRect* part, qreal reach);
+    QRegion DamageWithin(const QRect& bounds) const;
+    // What clips the primitive just noted: none (an empty region) when the damage covers it.
+    QRegion PrintClip() const { return m_pass == Pass::Repair && m_printPartial ? m_printClip : QRegion(); }
+    QRect DamageTileRect(int column, int row) const;
+    QRegion RegionOfDamageTiles() const;
+    // Of a large fill noted in a survey or drawn in a repair: the tiles its pixels can reach, kept by its fingerprint.
+    void NoteFineReach(const QPainterPath& path, const QTransform& toDevice, qreal reach);
     // The colours and the line width a recording's primitives set for themselves as they go: a note keeps what its
     // play left of them, and a replay leaves the same.
     struct PaintState
@@ -304,6 +338,8 @@ private:
     bool LiesOutsideDevice(const QLineF& line) const;
     void StrokeLines(unsigned count, const PointSource& points);
     void DrawThinLines();
+    // The segments of m_points as DrawThinLines draws them; false when the painter was left as it was.
+    bool DrawThinLinesOfPoints(const QColor& color, const std::vector<QPointF>& points);
     void SetStrokePen();
     // A picking tick's pen, in its own colour, with no brush.
     void SetSegmentPen(const QColor& color);
@@ -332,6 +368,10 @@ private:
     std::vector<QPointF> m_points;
     // Thin lines the image line writer leaves to the painter.
     std::vector<QPointF> m_farPoints;
+    std::vector<QPointF> m_partPoints;
+    // The device boxes of m_points' segments, while they are those of the primitive just noted.
+    std::vector<QRect> m_segmentBoxes;
+    bool m_segmentBoxesKept = false;
     VS_StrokeLayers m_strokeLayers;
     // A repair's fills and strokes not yet drawn.
     VS_HeldFills m_held;
@@ -364,6 +404,27 @@ private:
     bool m_printsComplete = true;
     int m_repairs = 0;
     QRect m_damage;
+    // The damaged tiles, a byte each, row by row; all of the damage's box when whole.
+    std::vector<std::uint8_t> m_damageTiles;
+    int m_tileColumns = 0;
+    int m_tileRows = 0;
+    bool m_damageWhole = true;
+    QRegion m_damageRegion;
+    // Whether the primitive just noted for a repair to draw reaches pixels outside the damage.
+    bool m_printPartial = false;
+    // Then, the damage within its reach.
+    QRegion m_printClip;
+    // The tiles a few large fills reach, by their prints' fingerprints, the latest used last.
+    struct FineReach
+    {
+        std::uint64_t hash = 0;
+        int columns = 0;
+        int rows = 0;
+        std::vector<std::uint8_t> tiles;
+        std::uint64_t lastUse = 0;
+    };
+    std::vector<FineReach> m_fineReaches;
+    std::uint64_t m_fineReachClock = 0;
     QRect m_directWindow;
     QRect m_lastDamage;
     std::uint64_t m_clipHash = 0;

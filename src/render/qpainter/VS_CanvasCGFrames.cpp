@@ -6,6 +6,7 @@
 #include "render/qpainter/VS_SideBySide.h"
 
 #include <QPaintEngine>
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <span>
 #include <utility>
@@ -26,6 +28,15 @@ constexpr std::size_t kIdleNotePrints = std::size_t{1} << 16;
 // How many notes may come, and how many frames may pass, before the notes are looked over again.
 constexpr std::size_t kNoteSweepGrowth = 1024;
 constexpr std::uint64_t kNoteSweepFrames = 32;
+// The side of a tile of the damage, in device pixels.
+constexpr int kDamageTile = 16;
+// How many large fills' reaches are kept, and how far out a fill's outline may lie for its reach to be worked out.
+constexpr std::size_t kKeptFineReaches = 8;
+constexpr qreal kFineReachLimit = 16384;
+// The damage is its box when its tiles cover this share of the box or more.
+constexpr std::pair<std::size_t, std::size_t> kWholeDamageShare{7, 8};
+// A fill is large when its box covers this share of the picture or more.
+constexpr qint64 kFineReachShare = 16;
 
 // The picture takes the window's own format where the window draws into an image of 32 bits, so that laying it
 // there copies pixels without converting them.
@@ -147,6 +158,7 @@ bool VS_CanvasCG::NextKeptPass()
         m_pass = Pass::Done;
         return false;
     }
+    ClearDamageTiles(true);
     BeginRepair(m_frame.rect());
     return true;
 }
@@ -155,6 +167,7 @@ void VS_CanvasCG::BeginRepair(const QRect& damage)
 {
     ++m_repairs;
     m_damage = damage;
+    m_damageRegion = m_damageWhole ? QRegion(damage) : RegionOfDamageTiles();
     m_lastDamage |= damage;
     m_pass = Pass::Repair;
     m_clipHash = 0;
@@ -514,7 +527,7 @@ bool VS_CanvasCG::RepairSkipsFlatObject()
 
 bool VS_CanvasCG::TakesSurveyedPrints(std::size_t first, std::size_t end, const QRect& reach)
 {
-    if (reach.intersects(m_damage) || first > end || end > m_surveyed.size())
+    if (DamageReaches(reach) || first > end || end > m_surveyed.size())
         return false;
     m_prints.insert(m_prints.end(), m_surveyed.begin() + static_cast<std::ptrdiff_t>(first),
                     m_surveyed.begin() + static_cast<std::ptrdiff_t>(end));
@@ -677,11 +690,17 @@ bool VS_CanvasCG::SkipsUnprinted()
 
 bool VS_CanvasCG::NotePrint(std::uint64_t hash, const QRect& bounds, bool held)
 {
+    m_printPartial = false;
+    m_segmentBoxesKept = false;
     if (m_pass == Pass::Done)
         return true;
     m_prints.push_back(Print{hash, bounds});
-    if (m_pass == Pass::Survey || !bounds.intersects(m_damage))
+    if (m_pass == Pass::Survey || !DamageReaches(bounds))
         return true;
+    // A damage of one rectangle clips by the repair's own clip.
+    m_printPartial = !m_damageWhole && !DamageCovers(bounds);
+    if (m_printPartial)
+        m_printClip = DamageWithin(bounds);
     if (!held)
         DrawHeld();
     return false;
@@ -824,14 +843,28 @@ template <class Prints> std::vector<int> MatchEqualPrints(const Prints& before, 
     return matched;
 }
 
+// The tiles [first, last] of each axis that the rectangle, within the picture, meets; false when it meets none.
+bool TileSpan(const QRect& bounds, const QRect& picture, int& left, int& top, int& right, int& bottom)
+{
+    const QRect inside = bounds & picture;
+    if (inside.isEmpty())
+        return false;
+    left = inside.left() / kDamageTile;
+    right = inside.right() / kDamageTile;
+    top = inside.top() / kDamageTile;
+    bottom = inside.bottom() / kDamageTile;
+    return true;
+}
+
 } // namespace
 
 // A pixel differs between two frames only where a primitive covers it that the other frame lacks, or covers it in
 // another order. The primitives of both frames are matched by fingerprint, in order; the longest run of matches
 // whose order both frames share stays, and every other primitive, of either frame, is damage.
-QRect VS_CanvasCG::Damage() const
+QRect VS_CanvasCG::Damage()
 {
     const QRect all = m_frame.rect();
+    ClearDamageTiles(true);
     if (!m_lastPrintsValid || !m_printsComplete)
         return all;
     // What both frames begin and end with stays: only the primitives between are matched.
@@ -867,16 +900,289 @@ QRect VS_CanvasCG::Damage() const
         stays[j] = 1;
         stayed[matched[j]] = 1;
     }
+    ClearDamageTiles(false);
     QRect damage;
     for (std::size_t j = 0; j < after.size(); ++j) {
-        if (!stays[j])
+        if (!stays[j]) {
             damage |= after[j].bounds;
+            MarkDamage(after[j]);
+        }
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!stayed[i])
+        if (!stayed[i]) {
             damage |= before[i].bounds;
+            MarkDamage(before[i]);
+        }
     }
-    return damage & all;
+    damage &= all;
+    KeepTilesWhenFewer(damage);
+    return damage;
+}
+
+// Tiles that cover most of the damage's box leave out too little to pay for the primitives at their edges, which are
+// drawn once for each rectangle of the damage they meet: the box is drawn again whole.
+void VS_CanvasCG::KeepTilesWhenFewer(const QRect& damage)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (m_damageWhole || !TileSpan(damage, m_frame.rect(), left, top, right, bottom))
+        return;
+    std::size_t marked = 0;
+    for (int row = top; row <= bottom; ++row) {
+        const std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        marked += static_cast<std::size_t>(std::count(tiles + left, tiles + right + 1, std::uint8_t{1}));
+    }
+    const std::size_t spanned = static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
+    if (marked * kWholeDamageShare.second >= spanned * kWholeDamageShare.first)
+        m_damageWhole = true;
+}
+
+void VS_CanvasCG::ClearDamageTiles(bool whole)
+{
+    m_damageWhole = whole;
+    m_tileColumns = (m_frame.width() + kDamageTile - 1) / kDamageTile;
+    m_tileRows = (m_frame.height() + kDamageTile - 1) / kDamageTile;
+    if (!whole)
+        m_damageTiles.assign(static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(m_tileRows), 0);
+}
+
+void VS_CanvasCG::MarkDamage(const QRect& bounds)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (m_damageWhole || !TileSpan(bounds, m_frame.rect(), left, top, right, bottom))
+        return;
+    for (int row = top; row <= bottom; ++row) {
+        std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        std::fill(tiles + left, tiles + right + 1, std::uint8_t{1});
+    }
+}
+
+void VS_CanvasCG::MarkDamage(const Print& print)
+{
+    const auto fine = std::find_if(m_fineReaches.begin(), m_fineReaches.end(), [&](const FineReach& reach) {
+        return reach.hash == print.hash && reach.columns == m_tileColumns && reach.rows == m_tileRows;
+    });
+    if (m_damageWhole || fine == m_fineReaches.end()) {
+        MarkDamage(print.bounds);
+        return;
+    }
+    fine->lastUse = ++m_fineReachClock;
+    for (std::size_t i = 0; i < m_damageTiles.size(); ++i)
+        m_damageTiles[i] |= fine->tiles[i];
+}
+
+bool VS_CanvasCG::DamageReaches(const QRect& bounds) const
+{
+    if (!bounds.intersects(m_damage))
+        return false;
+    return m_damageWhole || SomeTileUnder(bounds, 1);
+}
+
+bool VS_CanvasCG::DamageCovers(const QRect& bounds) const
+{
+    return m_damageWhole || !SomeTileUnder(bounds, 0);
+}
+
+bool VS_CanvasCG::SomeTileUnder(const QRect& bounds, std::uint8_t mark) const
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!TileSpan(bounds, m_frame.rect(), left, top, right, bottom))
+        return false;
+    for (int row = top; row <= bottom; ++row) {
+        const std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        if (std::find(tiles + left, tiles + right + 1, mark) != tiles + right + 1)
+            return true;
+    }
+    return false;
+}
+
+// Mostly one rectangle: a primitive at the edge of the damage.
+QRegion VS_CanvasCG::DamageWithin(const QRect& bounds) const
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (m_damageWhole || !TileSpan(bounds, m_frame.rect(), left, top, right, bottom))
+        return m_damageRegion.intersected(bounds);
+    int first = -1;
+    int last = -1;
+    int firstRow = -1;
+    int lastRow = -1;
+    for (int row = top; row <= bottom; ++row) {
+        const std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        int from = left;
+        while (from <= right && !tiles[from])
+            ++from;
+        if (from > right)
+            continue;
+        int to = from;
+        while (to < right && tiles[to + 1])
+            ++to;
+        if (std::find(tiles + to + 1, tiles + right + 1, std::uint8_t{1}) != tiles + right + 1 ||
+            (firstRow >= 0 && (from != first || to != last || row != lastRow + 1)))
+            return m_damageRegion.intersected(bounds);
+        if (firstRow < 0) {
+            firstRow = row;
+            first = from;
+            last = to;
+        }
+        lastRow = row;
+    }
+    if (firstRow < 0)
+        return QRegion();
+    return QRegion((DamageTileRect(first, firstRow) | DamageTileRect(last, lastRow)) & bounds);
+}
+
+void VS_CanvasCG::DrawInDamageParts(const std::function<void(const QRect* part)>& draw)
+{
+    for (const QRect& part : m_printClip) {
+        m_context->save();
+        const QTransform world = m_context->worldTransform();
+        m_context->setWorldTransform(QTransform());
+        m_context->setClipRect(part, Qt::IntersectClip);
+        m_context->setWorldTransform(world);
+        draw(&part);
+        m_context->restore();
+    }
+}
+
+QRect VS_CanvasCG::DamageTileRect(int column, int row) const
+{
+    return QRect(column * kDamageTile, row * kDamageTile, kDamageTile, kDamageTile) & m_frame.rect();
+}
+
+// Row by row, each row's runs of marked tiles as one rectangle: the bands the region is made of.
+QRegion VS_CanvasCG::RegionOfDamageTiles() const
+{
+    QRegion region;
+    std::vector<QRect> runs;
+    for (int row = 0; row < m_tileRows; ++row) {
+        runs.clear();
+        const std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
+        for (int column = 0; column < m_tileColumns;) {
+            if (!tiles[column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < m_tileColumns && tiles[column])
+                ++column;
+            runs.push_back(DamageTileRect(first, row) | DamageTileRect(column - 1, row));
+        }
+        if (runs.empty())
+            continue;
+        QRegion band;
+        band.setRects(runs.data(), static_cast<int>(runs.size()));
+        region |= band;
+    }
+    return region;
+}
+
+// The fill's pixels lie within its reach of its outline, or inside it. A tile that no piece of the outline (a line, or
+// a curve within the box of its control points) comes near is wholly inside or wholly outside: the path filled
+// aliased at a pixel a tile tells which.
+void VS_CanvasCG::NoteFineReach(const QPainterPath& path, const QTransform& toDevice, qreal reach)
+{
+    if ((m_pass != Pass::Survey && m_pass != Pass::Repair) || m_prints.empty())
+        return;
+    const QRect bounds = m_prints.back().bounds;
+    if (qint64{bounds.width()} * bounds.height() < qint64{m_frame.width()} * m_frame.height() / kFineReachShare)
+        return;
+    const std::uint64_t hash = m_prints.back().hash;
+    for (FineReach& known : m_fineReaches) {
+        if (known.hash == hash && known.columns == m_tileColumns && known.rows == m_tileRows) {
+            known.lastUse = ++m_fineReachClock;
+            return;
+        }
+    }
+    if (!toDevice.isAffine() || m_tileColumns <= 0 || m_tileRows <= 0)
+        return;
+    FineReach fine;
+    fine.hash = hash;
+    fine.columns = m_tileColumns;
+    fine.rows = m_tileRows;
+    fine.tiles.assign(static_cast<std::size_t>(m_tileColumns) * static_cast<std::size_t>(m_tileRows), 0);
+    const qreal margin = kPrintMargin + 1 +
+                         reach * (std::abs(toDevice.m11()) + std::abs(toDevice.m12()) + std::abs(toDevice.m21()) +
+                                  std::abs(toDevice.m22()));
+    bool far = false;
+    const auto mark = [&](std::initializer_list<QPointF> points) {
+        qreal left = std::numeric_limits<qreal>::max();
+        qreal top = left;
+        qreal right = -left;
+        qreal bottom = -left;
+        for (const QPointF& point : points) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+        left -= margin;
+        top -= margin;
+        right += margin;
+        bottom += margin;
+        if (!(std::abs(left) < kFineReachLimit && std::abs(right) < kFineReachLimit &&
+              std::abs(top) < kFineReachLimit && std::abs(bottom) < kFineReachLimit)) {
+            far = true;
+            return;
+        }
+        const int firstColumn = std::max(0, static_cast<int>(std::floor(left / kDamageTile)));
+        const int lastColumn = std::min(m_tileColumns - 1, static_cast<int>(std::floor(right / kDamageTile)));
+        const int firstRow = std::max(0, static_cast<int>(std::floor(top / kDamageTile)));
+        const int lastRow = std::min(m_tileRows - 1, static_cast<int>(std::floor(bottom / kDamageTile)));
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int column = firstColumn; column <= lastColumn; ++column)
+                fine.tiles[static_cast<std::size_t>(row) * m_tileColumns + column] = 1;
+        }
+    };
+    const int count = path.elementCount();
+    QPointF start;
+    QPointF previous;
+    for (int i = 0; i < count && !far; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF point = toDevice.map(QPointF(element.x, element.y));
+        if (element.isMoveTo()) {
+            if (i > 0)
+                mark({previous, start});
+            start = previous = point;
+        } else if (element.isLineTo()) {
+            mark({previous, point});
+            previous = point;
+        } else if (element.isCurveTo() && i + 2 < count) {
+            const QPainterPath::Element second = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            const QPointF control = toDevice.map(QPointF(second.x, second.y));
+            const QPointF to = toDevice.map(QPointF(end.x, end.y));
+            mark({previous, point, control, to});
+            previous = to;
+            i += 2;
+        } else {
+            far = true;
+        }
+    }
+    if (count > 0)
+        mark({previous, start});
+    if (far)
+        return;
+    QImage inside(m_tileColumns, m_tileRows, QImage::Format_Alpha8);
+    inside.fill(0);
+    {
+        QPainter painter(&inside);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setTransform(toDevice * QTransform::fromScale(1.0 / kDamageTile, 1.0 / kDamageTile));
+        painter.fillPath(path, Qt::black);
+    }
+    for (int row = 0; row < m_tileRows; ++row) {
+        const uchar* line = inside.constScanLine(row);
+        for (int column = 0; column < m_tileColumns; ++column) {
+            if (line[column] != 0)
+                fine.tiles[static_cast<std::size_t>(row) * m_tileColumns + column] = 1;
+        }
+    }
+    fine.lastUse = ++m_fineReachClock;
+    if (m_fineReaches.size() >= kKeptFineReaches)
+        *std::min_element(m_fineReaches.begin(), m_fineReaches.end(), [](const FineReach& a, const FineReach& b) {
+            return a.lastUse < b.lastUse;
+        }) = std::move(fine);
+    else
+        m_fineReaches.push_back(std::move(fine));
 }
 
 void VS_CanvasCG::SaveState()

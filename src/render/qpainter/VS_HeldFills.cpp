@@ -26,7 +26,8 @@ QPainterPath FreshCopy(const QPainterPath& path)
 
 } // namespace
 
-void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach)
+void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach,
+                            const QRegion& clip)
 {
     Held& held = m_held.emplace_back();
     held.path.swap(path);
@@ -36,22 +37,24 @@ void VS_HeldFills::HoldFill(const QPainter& painter, QPainterPath& path, const Q
     static_cast<void>(held.transform.type());
     held.hints = painter.renderHints();
     held.reach = reach;
+    held.clip = clip;
 }
 
-void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach)
+void VS_HeldFills::HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach,
+                              const QRegion& clip)
 {
-    HoldFill(painter, path, QColor(), reach);
+    HoldFill(painter, path, QColor(), reach, clip);
     m_held.back().pen = pen;
     m_held.back().kind = Kind::Stroke;
 }
 
 void VS_HeldFills::HoldPolyline(const QPainter& painter, const std::vector<QPointF>& points, const QPen& pen,
-                                const QRect& reach)
+                                const QRect& reach, const QRegion& clip)
 {
     const std::size_t first = m_points.size();
     m_points.insert(m_points.end(), points.begin(), points.end());
     QPainterPath none;
-    HoldFill(painter, none, QColor(), reach);
+    HoldFill(painter, none, QColor(), reach, clip);
     Held& held = m_held.back();
     held.firstPoint = first;
     held.pointCount = points.size();
@@ -110,16 +113,45 @@ void VS_HeldFills::DrawBand(QImage& view, const QRect& band) const
         if (!last || held.transform != last->transform)
             own.setWorldTransform(held.transform);
         last = &held;
-        if (held.kind == Kind::Polyline) {
-            // The points are only read: every band draws them as they are.
-            own.setPen(held.pen);
-            own.drawPolyline(m_points.data() + held.firstPoint, static_cast<int>(held.pointCount));
+        if (held.clip.isEmpty()) {
+            DrawHeld(own, held);
             continue;
         }
-        const QPainterPath path = FreshCopy(held.path);
-        if (held.kind == Kind::Stroke)
-            own.strokePath(path, held.pen);
-        else
-            own.fillPath(path, held.color);
+        // Clipped to a rectangle a primitive gives the pixels it gives unclipped there, and a fill clipped to
+        // rectangles those it gives clipped to each; a thin line is cut where it leaves a clip of many.
+        const QTransform transform = own.worldTransform();
+        const QRegion clip = held.clip.intersected(band);
+        own.resetTransform();
+        if (held.kind != Kind::Polyline || clip.rectCount() <= 1) {
+            own.setClipRegion(clip);
+            own.setWorldTransform(transform);
+            if (!clip.isEmpty())
+                DrawHeld(own, held);
+        } else {
+            for (const QRect& part : clip) {
+                own.resetTransform();
+                own.setClipRect(part);
+                own.setWorldTransform(transform);
+                DrawHeld(own, held);
+            }
+        }
+        own.resetTransform();
+        own.setClipRect(band);
+        own.setWorldTransform(transform);
     }
+}
+
+void VS_HeldFills::DrawHeld(QPainter& own, const Held& held) const
+{
+    if (held.kind == Kind::Polyline) {
+        // The points are only read: every band draws them as they are.
+        own.setPen(held.pen);
+        own.drawPolyline(m_points.data() + held.firstPoint, static_cast<int>(held.pointCount));
+        return;
+    }
+    const QPainterPath path = FreshCopy(held.path);
+    if (held.kind == Kind::Stroke)
+        own.strokePath(path, held.pen);
+    else
+        own.fillPath(path, held.color);
 }

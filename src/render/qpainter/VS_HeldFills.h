@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QPointF>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
 
 #include <cstddef>
@@ -29,11 +30,16 @@ public:
     // device pixels it can change.
     // The path's data is taken by swapping, leaving it a new path: a painter path has no move constructor, and one
     // copied shares its data until either changes.
-    void HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach);
-    void HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach);
+    // A primitive held with a clip (not empty) reaches pixels outside the damage: it is drawn clipped to that part
+    // of the damage, a polyline once for each of its rectangles.
+    void HoldFill(const QPainter& painter, QPainterPath& path, const QColor& color, const QRect& reach,
+                  const QRegion& clip = QRegion());
+    void HoldStroke(const QPainter& painter, QPainterPath& path, const QPen& pen, const QRect& reach,
+                    const QRegion& clip = QRegion());
     // The polyline through the points (copied), drawn as the painter's drawPolyline draws it with that pen: an
     // outline of every stroke of a drawing is thousands of them.
-    void HoldPolyline(const QPainter& painter, const std::vector<QPointF>& points, const QPen& pen, const QRect& reach);
+    void HoldPolyline(const QPainter& painter, const std::vector<QPointF>& points, const QPen& pen, const QRect& reach,
+                      const QRegion& clip = QRegion());
     bool IsEmpty() const { return m_held.empty(); }
     // Draws what is held on the image, clipped to the rectangle (the painter's whole clip when the fills were held),
     // and lets it go.
@@ -58,8 +64,10 @@ private:
         QTransform transform;
         QPainter::RenderHints hints;
         QRect reach;
+        QRegion clip;
     };
     void DrawBand(QImage& view, const QRect& band) const;
+    void DrawHeld(QPainter& own, const Held& held) const;
 
     void Clear();
 

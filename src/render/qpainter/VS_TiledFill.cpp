@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRect>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
@@ -154,8 +155,7 @@ public:
         return {x, y, std::min(VS_TiledFill::kTileSide, m_right - x), std::min(VS_TiledFill::kTileSide, m_bottom - y)};
     }
     // Each tile the box comes within reach of.
-    template <typename Visit>
-    void ForEachTile(const Box& box, int reach, Visit&& visit) const
+    template <typename Visit> void ForEachTile(const Box& box, int reach, Visit&& visit) const
     {
         const int firstColumn = Clamp(Column(box.left - reach - 1), m_columns);
         const int lastColumn = Clamp(Column(box.right + reach + 1), m_columns);
@@ -362,7 +362,7 @@ void VS_TiledFill::Fill(QPainter& painter, const QPainterPath& path, const QColo
 }
 
 void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, const QColor& color,
-                                  const QRect& deviceClip)
+                                  const QRect& deviceClip, const QRegion* parts)
 {
     // Most fills are of a few contours: they are not asked about the workers.
     if (std::size_t(path.elementCount()) < kMinContours || !CanFillSideBySide(painter, deviceClip)) {
@@ -390,10 +390,22 @@ void VS_TiledFill::FillSideBySide(QPainter& painter, const QPainterPath& path, c
             const QPainterPath part = TilePart(tiled, path, t);
             if (part.isEmpty())
                 continue;
-            own.resetTransform();
-            own.setClipRect(clip);
-            own.setWorldTransform(tiled.toDevice);
-            own.fillPath(part, color);
+            if (!parts) {
+                own.resetTransform();
+                own.setClipRect(clip);
+                own.setWorldTransform(tiled.toDevice);
+                own.fillPath(part, color);
+                continue;
+            }
+            for (const QRect& piece : *parts) {
+                const QRect pieceClip = piece & clip;
+                if (pieceClip.isEmpty())
+                    continue;
+                own.resetTransform();
+                own.setClipRect(pieceClip);
+                own.setWorldTransform(tiled.toDevice);
+                own.fillPath(part, color);
+            }
         }
     };
     UT_SideBySide::Run(std::min(UT_SideBySide::Helpers(), tiled.grid->Count() - 1), work);

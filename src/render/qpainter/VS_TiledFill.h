@@ -6,6 +6,7 @@ class QColor;
 class QPainter;
 class QPainterPath;
 class QRect;
+class QRegion;
 
 // A path of thousands of contours side by side (a paint fill around the strokes it leaves out) costs the painter's
 // antialiasing rasterizer the square of the contours a pixel row crosses: it keeps each row's cells in a list
@@ -30,6 +31,9 @@ void Fill(QPainter& painter, const QPainterPath& path, const QColor& color);
 // As Fill, for a painter on an image whose whole clip is the device rectangle given: the tiles, which share no
 // pixel, are filled side by side by worker threads, each with a painter of its own on the same pixels, in the same
 // state (transform, render hints, source-over at full opacity) and clipped to its tile within that rectangle.
-void FillSideBySide(QPainter& painter, const QPainterPath& path, const QColor& color, const QRect& deviceClip);
+// With `parts` (rectangles within that one, sharing no pixel), each tile is filled once for each part it meets,
+// clipped to it.
+void FillSideBySide(QPainter& painter, const QPainterPath& path, const QColor& color, const QRect& deviceClip,
+                    const QRegion* parts = nullptr);
 
 } // namespace VS_TiledFill
