@@ -572,6 +572,8 @@ void GR_BezierPath2d::RemovePointsAfterBoundary(unsigned boundary)
 void GR_BezierPath2d::RemovePointsBeforeBoundary(unsigned boundary)
 {
     RecomputeIndices();
+    if (boundary == 0)
+        return;
     const uint16_t start = m_boundaries[boundary];
     m_points.erase(m_points.begin(), m_points.begin() + start);
     m_boundaries.erase(m_boundaries.begin(), m_boundaries.begin() + boundary);
@@ -593,8 +595,13 @@ void GR_BezierPath2d::TruncateFrom(double t)
     GR_Bezier2d bezier(3, GR_Constants::Closed, GR_Constants::Closed);
     GetBezier(k, bezier);
     bezier.TruncateFrom(t - k);
-    RemovePointsAfterBoundary(k);
-    Append(bezier);
+    // The cut curve keeps its degree and its first point: its other points are written where they were, as
+    // appending them after the boundary would, without a room check and an index check for each.
+    RecomputeIndices();
+    const unsigned first = m_boundaries[k];
+    for (unsigned i = 1; i <= bezier.GetDegree(); ++i)
+        m_points[first + i] = Narrow(bezier.GetPoint(i));
+    RemovePointsAfterBoundary(k + 1);
 }
 
 void GR_BezierPath2d::TruncateTo(double t)
