@@ -184,6 +184,8 @@ public:
     // How many groups the surveys took from their notes, and how many the repairs left out.
     std::uint64_t ReplayedGroupCount() const { return m_replayedGroups; }
     std::uint64_t RepairGroupSkipCount() const { return m_repairGroupSkips; }
+    // How many repairs drew again only the tiles of their damage's box that its changes reach.
+    std::uint64_t TiledRepairCount() const { return m_tiledRepairs; }
 
     // A picture drawn outside kept frames only to be read at a few pixels (the pick under the cursor) leaves out
     // every primitive whose pixels cannot reach the window, as a repair leaves out what cannot reach its damage, and
@@ -538,6 +540,7 @@ private:
     std::size_t m_repairGroup = 0;
     std::uint64_t m_replayedGroups = 0;
     std::uint64_t m_repairGroupSkips = 0;
+    std::uint64_t m_tiledRepairs = 0;
     // The flat objects of the play being noted, and the state its open one began in.
     std::vector<FlatNote> m_playFlats;
     std::size_t m_flatFirst = 0;

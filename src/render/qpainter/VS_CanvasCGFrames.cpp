@@ -168,6 +168,7 @@ void VS_CanvasCG::BeginRepair(const QRect& damage)
     ++m_repairs;
     m_damage = damage;
     m_damageRegion = m_damageWhole ? QRegion(damage) : RegionOfDamageTiles();
+    m_tiledRepairs += m_damageWhole ? 0 : 1;
     m_lastDamage |= damage;
     m_pass = Pass::Repair;
     m_clipHash = 0;

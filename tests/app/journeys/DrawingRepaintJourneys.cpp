@@ -1,7 +1,8 @@
 // The drawing view draws again only where an edit changed what it shows: after a stroke, a move of a selection, its
 // undo, a fill and the fill's undo, the view shows exactly what drawing all of it anew shows. So it does over a
 // drawing of hundreds of brush strokes, a layer each, whose runs of unchanged layers the view takes whole from what
-// it drew before, and after a nudge of all of them.
+// it drew before, after a nudge of all of them, and after commands that reorder, group, recolour, cut, paste and
+// hide their layers; and after a fill whose box is most of the view but which fills little of it.
 #include "BrushStrokeGrid.h"
 #include "JourneyApp.h"
 
@@ -278,4 +279,42 @@ TEST_F(Journey, BrushStrokeLayersReorderedRemovedPutInGroupedAndRecolouredShowWh
     menuPath.back() = QStringLiteral("Hide Strokes");
     app.ChooseMenu(menuPath);
     check.ExpectAsDrawnWhole("the strokes hidden");
+}
+
+// A fill between two rectangles, one inside the other, around short brush strokes in a corner between them: the
+// fill's box is most of the view but the inner rectangle's inside is none of it, so the view draws again only near the
+// fill's outline and inside it, the strokes the inner rectangle holds near its corner clipped to that.
+TEST_F(Journey, AFillBetweenTwoRectanglesRedrawnNearItsOutlineAndInsideShowsWhatDrawingItWholeShows)
+{
+    VS_CanvasCG* painter = StartKeepingFrames(app);
+    ASSERT_NE(painter, nullptr) << "the drawing view draws with the painter and keeps its frames";
+    QWidget* canvas = app.Canvas();
+    RepaintCheck check(app, canvas, *painter);
+
+    app.ChooseTool("rectangleTool");
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.05, 0.05), JourneyApp::At(canvas, 0.95, 0.95)));
+    app.Drag(canvas, JourneyApp::Line(JourneyApp::At(canvas, 0.2, 0.2), JourneyApp::At(canvas, 0.8, 0.8)));
+    check.ExpectAsDrawnWhole("a rectangle in a rectangle");
+    app.ChooseTool("brushTool");
+    // Strokes between the rectangles, which the fill goes around, and inside the inner one close to its corner,
+    // which lie where the view draws again in part.
+    BrushStrokeGrid const between(canvas, 36, 6, 0.07, 0.15);
+    between.DrawAll();
+    BrushStrokeGrid const inside(canvas, 12, 4, 0.23, 0.31);
+    inside.DrawAll();
+    check.ExpectAsDrawnWhole("strokes in the corners of the rectangles");
+
+    app.ChooseTool("paintTool");
+    std::uint64_t tiledBefore = painter->TiledRepairCount();
+    auto const expectInTiles = [&](std::string const& step) {
+        check.ExpectAsDrawnWhole(step);
+        EXPECT_GT(painter->TiledRepairCount(), tiledBefore) << step << ": the fill's whole box was drawn again";
+        tiledBefore = painter->TiledRepairCount();
+    };
+    app.Click(canvas, JourneyApp::At(canvas, 0.6, 0.1));
+    expectInTiles("the fill between the rectangles");
+    app.PressKeys(QKeySequence::Undo);
+    expectInTiles("the fill undone");
+    app.PressKeys(QKeySequence::Redo);
+    expectInTiles("the fill redone");
 }
