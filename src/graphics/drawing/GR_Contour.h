@@ -25,9 +25,7 @@ class GR_Contour
 public:
     // No walk: empty box, null start.
     GR_Contour();
-    // The boxes of a walk, gathered end by end: the box covers every control point of every stroke of the walk, the
-    // inner box every curve end point.
-    // A stroke's share of both: the boxes of its control points and of its curve end points.
+    // A stroke's share of a walk's boxes: the boxes of its control points and of its curve end points.
     struct StrokeBoxes
     {
         GR_Box2d m_controlBox;
@@ -44,6 +42,8 @@ public:
     protected:
         ~KeptStrokeBoxes() = default;
     };
+    // The boxes of a walk, gathered end by end: the box covers every control point of every stroke of the walk, the
+    // inner box every curve end point.
     struct WalkBoxes
     {
         GR_Box2d m_box;

@@ -280,6 +280,8 @@ private:
     QRegion RegionOfDamageTiles() const;
     // Of a large fill noted in a survey or drawn in a repair: the tiles its pixels can reach, kept by its fingerprint.
     void NoteFineReach(const QPainterPath& path, const QTransform& toDevice, qreal reach);
+    // Whether a primitive of these bounds is large enough for a reach of its own.
+    bool IsLargeFill(const QRect& bounds) const;
     // The colours and the line width a recording's primitives set for themselves as they go: a note keeps what its
     // play left of them, and a replay leaves the same.
     struct PaintState
@@ -426,6 +428,8 @@ private:
         std::uint64_t lastUse = 0;
     };
     std::vector<FineReach> m_fineReaches;
+    // The reach kept for the fingerprint at the picture's tiles as they are now, or null.
+    FineReach* FindFineReach(std::uint64_t hash);
     std::uint64_t m_fineReachClock = 0;
     QRect m_directWindow;
     QRect m_lastDamage;

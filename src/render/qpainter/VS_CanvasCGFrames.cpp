@@ -959,16 +959,27 @@ void VS_CanvasCG::MarkDamage(const QRect& bounds)
 
 void VS_CanvasCG::MarkDamage(const Print& print)
 {
-    const auto fine = std::find_if(m_fineReaches.begin(), m_fineReaches.end(), [&](const FineReach& reach) {
-        return reach.hash == print.hash && reach.columns == m_tileColumns && reach.rows == m_tileRows;
-    });
-    if (m_damageWhole || fine == m_fineReaches.end()) {
+    FineReach* fine = m_damageWhole ? nullptr : FindFineReach(print.hash);
+    if (!fine) {
         MarkDamage(print.bounds);
         return;
     }
     fine->lastUse = ++m_fineReachClock;
     for (std::size_t i = 0; i < m_damageTiles.size(); ++i)
         m_damageTiles[i] |= fine->tiles[i];
+}
+
+bool VS_CanvasCG::IsLargeFill(const QRect& bounds) const
+{
+    return qint64{bounds.width()} * bounds.height() >= qint64{m_frame.width()} * m_frame.height() / kFineReachShare;
+}
+
+VS_CanvasCG::FineReach* VS_CanvasCG::FindFineReach(std::uint64_t hash)
+{
+    const auto fine = std::find_if(m_fineReaches.begin(), m_fineReaches.end(), [&](const FineReach& reach) {
+        return reach.hash == hash && reach.columns == m_tileColumns && reach.rows == m_tileRows;
+    });
+    return fine == m_fineReaches.end() ? nullptr : &*fine;
 }
 
 bool VS_CanvasCG::DamageReaches(const QRect& bounds) const
@@ -1076,22 +1087,114 @@ QRegion VS_CanvasCG::RegionOfDamageTiles() const
     return region;
 }
 
-// The fill's pixels lie within its reach of its outline, or inside it. A tile that no piece of the outline (a line, or
-// a curve within the box of its control points) comes near is wholly inside or wholly outside: the path filled
-// aliased at a pixel a tile tells which.
+namespace {
+
+// Marks the tiles within the margin of the points' box; false when the box lies too far out to be told in tiles.
+bool MarkTilesNear(std::initializer_list<QPointF> points, qreal margin, int columns, int rows,
+                   std::vector<std::uint8_t>& tiles)
+{
+    qreal left = std::numeric_limits<qreal>::max();
+    qreal top = left;
+    qreal right = -left;
+    qreal bottom = -left;
+    for (const QPointF& point : points) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    left -= margin;
+    top -= margin;
+    right += margin;
+    bottom += margin;
+    if (!(std::abs(left) < kFineReachLimit && std::abs(right) < kFineReachLimit && std::abs(top) < kFineReachLimit &&
+          std::abs(bottom) < kFineReachLimit))
+        return false;
+    const int firstColumn = std::max(0, static_cast<int>(std::floor(left / kDamageTile)));
+    const int lastColumn = std::min(columns - 1, static_cast<int>(std::floor(right / kDamageTile)));
+    const int firstRow = std::max(0, static_cast<int>(std::floor(top / kDamageTile)));
+    const int lastRow = std::min(rows - 1, static_cast<int>(std::floor(bottom / kDamageTile)));
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            tiles[static_cast<std::size_t>(row) * columns + column] = 1;
+    }
+    return true;
+}
+
+// Marks the tiles that a piece of the outline (a line, or a curve within the box of its control points) comes within
+// the margin of; false for an outline too far out, or with an element of another kind.
+bool MarkTilesNearOutline(const QPainterPath& path, const QTransform& toDevice, qreal margin, int columns, int rows,
+                          std::vector<std::uint8_t>& tiles)
+{
+    const auto mark = [&](std::initializer_list<QPointF> points) {
+        return MarkTilesNear(points, margin, columns, rows, tiles);
+    };
+    const int count = path.elementCount();
+    QPointF start;
+    QPointF previous;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const QPointF point = toDevice.map(QPointF(element.x, element.y));
+        if (element.isMoveTo()) {
+            if (i > 0 && !mark({previous, start}))
+                return false;
+            start = previous = point;
+        } else if (element.isLineTo()) {
+            if (!mark({previous, point}))
+                return false;
+            previous = point;
+        } else if (element.isCurveTo() && i + 2 < count) {
+            const QPainterPath::Element second = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            const QPointF control = toDevice.map(QPointF(second.x, second.y));
+            const QPointF to = toDevice.map(QPointF(end.x, end.y));
+            if (!mark({previous, point, control, to}))
+                return false;
+            previous = to;
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return count == 0 || mark({previous, start});
+}
+
+// Marks the tiles at whose pixel the path, filled aliased at the tiles' scale, covers something.
+void MarkTilesInside(const QPainterPath& path, const QTransform& toDevice, int columns, int rows,
+                     std::vector<std::uint8_t>& tiles)
+{
+    QImage inside(columns, rows, QImage::Format_Alpha8);
+    inside.fill(0);
+    {
+        QPainter painter(&inside);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setTransform(toDevice * QTransform::fromScale(1.0 / kDamageTile, 1.0 / kDamageTile));
+        painter.fillPath(path, Qt::black);
+    }
+    for (int row = 0; row < rows; ++row) {
+        const uchar* line = inside.constScanLine(row);
+        for (int column = 0; column < columns; ++column) {
+            if (line[column] != 0)
+                tiles[static_cast<std::size_t>(row) * columns + column] = 1;
+        }
+    }
+}
+
+} // namespace
+
+// The fill's pixels lie within its reach of its outline, or inside it. A tile that no piece of the outline comes near
+// is wholly inside or wholly outside: the path filled aliased at a pixel a tile tells which.
 void VS_CanvasCG::NoteFineReach(const QPainterPath& path, const QTransform& toDevice, qreal reach)
 {
     if ((m_pass != Pass::Survey && m_pass != Pass::Repair) || m_prints.empty())
         return;
     const QRect bounds = m_prints.back().bounds;
-    if (qint64{bounds.width()} * bounds.height() < qint64{m_frame.width()} * m_frame.height() / kFineReachShare)
+    if (!IsLargeFill(bounds))
         return;
     const std::uint64_t hash = m_prints.back().hash;
-    for (FineReach& known : m_fineReaches) {
-        if (known.hash == hash && known.columns == m_tileColumns && known.rows == m_tileRows) {
-            known.lastUse = ++m_fineReachClock;
-            return;
-        }
+    if (FineReach* known = FindFineReach(hash)) {
+        known->lastUse = ++m_fineReachClock;
+        return;
     }
     if (!toDevice.isAffine() || m_tileColumns <= 0 || m_tileRows <= 0)
         return;
@@ -1103,80 +1206,9 @@ void VS_CanvasCG::NoteFineReach(const QPainterPath& path, const QTransform& toDe
     const qreal margin = kPrintMargin + 1 +
                          reach * (std::abs(toDevice.m11()) + std::abs(toDevice.m12()) + std::abs(toDevice.m21()) +
                                   std::abs(toDevice.m22()));
-    bool far = false;
-    const auto mark = [&](std::initializer_list<QPointF> points) {
-        qreal left = std::numeric_limits<qreal>::max();
-        qreal top = left;
-        qreal right = -left;
-        qreal bottom = -left;
-        for (const QPointF& point : points) {
-            left = std::min(left, point.x());
-            right = std::max(right, point.x());
-            top = std::min(top, point.y());
-            bottom = std::max(bottom, point.y());
-        }
-        left -= margin;
-        top -= margin;
-        right += margin;
-        bottom += margin;
-        if (!(std::abs(left) < kFineReachLimit && std::abs(right) < kFineReachLimit &&
-              std::abs(top) < kFineReachLimit && std::abs(bottom) < kFineReachLimit)) {
-            far = true;
-            return;
-        }
-        const int firstColumn = std::max(0, static_cast<int>(std::floor(left / kDamageTile)));
-        const int lastColumn = std::min(m_tileColumns - 1, static_cast<int>(std::floor(right / kDamageTile)));
-        const int firstRow = std::max(0, static_cast<int>(std::floor(top / kDamageTile)));
-        const int lastRow = std::min(m_tileRows - 1, static_cast<int>(std::floor(bottom / kDamageTile)));
-        for (int row = firstRow; row <= lastRow; ++row) {
-            for (int column = firstColumn; column <= lastColumn; ++column)
-                fine.tiles[static_cast<std::size_t>(row) * m_tileColumns + column] = 1;
-        }
-    };
-    const int count = path.elementCount();
-    QPointF start;
-    QPointF previous;
-    for (int i = 0; i < count && !far; ++i) {
-        const QPainterPath::Element element = path.elementAt(i);
-        const QPointF point = toDevice.map(QPointF(element.x, element.y));
-        if (element.isMoveTo()) {
-            if (i > 0)
-                mark({previous, start});
-            start = previous = point;
-        } else if (element.isLineTo()) {
-            mark({previous, point});
-            previous = point;
-        } else if (element.isCurveTo() && i + 2 < count) {
-            const QPainterPath::Element second = path.elementAt(i + 1);
-            const QPainterPath::Element end = path.elementAt(i + 2);
-            const QPointF control = toDevice.map(QPointF(second.x, second.y));
-            const QPointF to = toDevice.map(QPointF(end.x, end.y));
-            mark({previous, point, control, to});
-            previous = to;
-            i += 2;
-        } else {
-            far = true;
-        }
-    }
-    if (count > 0)
-        mark({previous, start});
-    if (far)
+    if (!MarkTilesNearOutline(path, toDevice, margin, m_tileColumns, m_tileRows, fine.tiles))
         return;
-    QImage inside(m_tileColumns, m_tileRows, QImage::Format_Alpha8);
-    inside.fill(0);
-    {
-        QPainter painter(&inside);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setTransform(toDevice * QTransform::fromScale(1.0 / kDamageTile, 1.0 / kDamageTile));
-        painter.fillPath(path, Qt::black);
-    }
-    for (int row = 0; row < m_tileRows; ++row) {
-        const uchar* line = inside.constScanLine(row);
-        for (int column = 0; column < m_tileColumns; ++column) {
-            if (line[column] != 0)
-                fine.tiles[static_cast<std::size_t>(row) * m_tileColumns + column] = 1;
-        }
-    }
+    MarkTilesInside(path, toDevice, m_tileColumns, m_tileRows, fine.tiles);
     fine.lastUse = ++m_fineReachClock;
     if (m_fineReaches.size() >= kKeptFineReaches)
         *std::min_element(m_fineReaches.begin(), m_fineReaches.end(), [](const FineReach& a, const FineReach& b) {
