@@ -22,6 +22,7 @@
 #include "graphics/support/DrawingTestSupport.h"
 #include "graphics/text/GR_TextLayer.h"
 #include "graphics/vector/GR_Box2d.h"
+#include "graphics/vector/GR_Grid.h"
 
 #include <QTest>
 
@@ -230,6 +231,49 @@ TEST_F(DT_RepositionAllDrawingToolTest, ANudgeOfALayerForEveryStrokeUndoesAndRed
     ASSERT_TRUE(Project().GetUndoRedoManager()->Redo());
     GoTo(Ink(), 0);
     EXPECT_EQ(DrawingTestSupport::Written(*CurrentVectorDrawing(), version), after);
+}
+
+// Layers whose strokes lie whole nudge steps apart: a layer's moved copy is the path of another layer's stroke, of a
+// layer above (still there when the copy goes in) or below (gone by then, its copy made again), or two layers share
+// one path. Each drawing comes out as the full way leaves it, and undoes and redoes to the same bytes.
+TEST_F(DT_RepositionAllDrawingToolTest, ANudgeOntoThePathsOfOtherLayersLeavesTheDrawingAsTheFullWayDoes)
+{
+    GR_Vector2d model;
+    View().GetGrOps().DeviceToModel(GR_Vector2d(0.5, 0), model);
+    const double step = GR_Grid::Snap(model.x);
+    const std::vector<std::vector<int>> stepsOfLayers{{0, 1}, {1, 0}, {0, 0}, {2, 0, 1, 1, 3, 0}};
+    constexpr int version = CPersistentStore::kCurrentFileVersion;
+    for (std::size_t row = 0; row < stepsOfLayers.size(); ++row) {
+        SCOPED_TRACE(row);
+        const int frame = 3 + static_cast<int>(row);
+        GoTo(Ink(), frame);
+        bool existed = false;
+        ASSERT_NE(Manager().LoadDrawingObj(&existed), nullptr);
+        const GR_Point2d from = GR_Grid::Snap(Model(10, 20));
+        const GR_Point2d to = GR_Grid::Snap(Model(40, 60));
+        for (const int steps : stepsOfLayers[row]) {
+            GR_BezierPath2d stroke;
+            stroke.Append(GR_Point2d(from.x + steps * step, from.y), true);
+            stroke.Append(GR_Point2d(to.x + steps * step, to.y), true);
+            ASSERT_NE(DrawingTestSupport::AddLayerOfPaths(Access(), {stroke}), nullptr);
+        }
+        const auto before = DrawingTestSupport::Written(*CurrentVectorDrawing(), version);
+        GR_VectorDrawingObj reference;
+        DrawingTestSupport::ReadInto(reference, before, version);
+        PressKey(Qt::Key_Right);
+        ReleaseKey(Qt::Key_Right);
+        RepositionAllTheFullWay(View().GetGrOps(), reference, GR_Matrix2x3::CreateTranslate(model));
+        GoTo(Ink(), frame);
+        const auto after = DrawingTestSupport::Written(*CurrentVectorDrawing(), version);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, DrawingTestSupport::Written(reference, version));
+        ASSERT_TRUE(Undo());
+        GoTo(Ink(), frame);
+        EXPECT_EQ(DrawingTestSupport::Written(*CurrentVectorDrawing(), version), before);
+        ASSERT_TRUE(Project().GetUndoRedoManager()->Redo());
+        GoTo(Ink(), frame);
+        EXPECT_EQ(DrawingTestSupport::Written(*CurrentVectorDrawing(), version), after);
+    }
 }
 
 TEST_F(DT_RepositionAllDrawingToolTest, EveryDrawingOfTheLevelMovesOnceAsOneEntry)
