@@ -3,6 +3,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Matrix.h"
+#include "render/qpainter/VS_CanvasCGPrints.h"
 #include "render/qpainter/VS_HeldFills.h"
 #include "render/qpainter/VS_StrokeLayers.h"
 
@@ -452,7 +453,6 @@ private:
         QRect reach;
         FlatNotes flats;
         PaintState paintAfter;
-        std::uint64_t lastFrame = 0;
     };
     struct OpenRecording
     {
@@ -498,7 +498,7 @@ private:
             noted = true;
         }
     };
-    std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
+    VS_NoteTable<RecordingNote> m_recordingNotes;
     // How many notes the last look over them left, and the kept frame it was made in.
     std::size_t m_notesAtLastSweep = 0;
     std::uint64_t m_lastNoteSweep = 0;
@@ -528,13 +528,12 @@ private:
         std::vector<FlatNotes> flatOwners;
         QRect reach;
         PaintState paintAfter;
-        std::uint64_t lastFrame = 0;
     };
     bool SurveyBeginsGroup(std::uint64_t key);
     bool RepairBeginsGroup(std::uint64_t key);
     void SurveyEndsGroup();
     void ForgetOldGroupNotes();
-    std::unordered_map<std::uint64_t, GroupNote> m_groupNotes;
+    VS_NoteTable<GroupNote> m_groupNotes;
     std::vector<GroupPlay> m_groups;
     // How deep in groups the pass is, the survey's open group and whether its notes may be taken, and the repair's
     // next group.

@@ -61,8 +61,8 @@ void VS_CanvasCG::SetKeepsFrames(bool keeps)
         m_frame = QImage();
         m_lastPrints.clear();
         m_lastPrintsValid = false;
-        m_recordingNotes.clear();
-        m_groupNotes.clear();
+        m_recordingNotes.Clear();
+        m_groupNotes.Clear();
     }
 }
 
@@ -255,12 +255,11 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
         met.stateBefore = TaggedStateKey(state);
     m_plays.push_back(std::move(met));
     if (notable) {
-        const auto found = m_recordingNotes.find(full);
-        if (found != m_recordingNotes.end()) {
-            RecordingNote& note = found->second;
+        if (auto* found = m_recordingNotes.Find(full)) {
+            const RecordingNote& note = *found->note;
             m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
             RestorePaintState(note.paintAfter);
-            note.lastFrame = m_keptFrames;
+            found->lastFrame = m_keptFrames;
             ++m_replayedRecordings;
             m_plays.back().Take(note);
             return true;
@@ -324,13 +323,14 @@ void VS_CanvasCG::EndOfRecording()
     if (!open.notable || m_pass != Pass::Survey || !m_printsComplete || open.firstPrint > m_prints.size() ||
         RecordingStateKey() != open.state)
         return;
-    RecordingNote& note = m_recordingNotes[open.key];
+    auto& slot = m_recordingNotes.Emplace(open.key);
+    slot.lastFrame = m_keptFrames;
+    RecordingNote& note = *slot.note;
     note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(open.firstPrint), m_prints.end());
     note.reach = ReachOf(open.firstPrint);
     note.flats = std::make_shared<const std::vector<FlatNote>>(std::move(m_playFlats));
     m_playFlats.clear();
     note.paintAfter = CurrentPaintState();
-    note.lastFrame = m_keptFrames;
     m_plays[open.play].Take(note);
 }
 
@@ -363,12 +363,12 @@ bool VS_CanvasCG::SurveyBeginsGroup(std::uint64_t key)
     group.firstPlay = m_plays.size();
     m_openGroup = m_groups.size();
     m_openGroupNotable = state != 0 && m_printsComplete && m_openRecordings.empty();
-    const auto found = m_openGroupNotable ? m_groupNotes.find(group.key) : m_groupNotes.end();
-    if (found == m_groupNotes.end()) {
+    auto* found = m_openGroupNotable ? m_groupNotes.Find(group.key) : nullptr;
+    if (!found) {
         m_groups.push_back(group);
         return false;
     }
-    GroupNote& note = found->second;
+    const GroupNote& note = *found->note;
     m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
     for (RecordingPlay play : note.plays) {
         play.first += group.first;
@@ -376,7 +376,7 @@ bool VS_CanvasCG::SurveyBeginsGroup(std::uint64_t key)
         m_plays.push_back(std::move(play));
     }
     RestorePaintState(note.paintAfter);
-    note.lastFrame = m_keptFrames;
+    found->lastFrame = m_keptFrames;
     ++m_replayedGroups;
     group.end = m_prints.size();
     group.endPlay = m_plays.size();
@@ -398,7 +398,9 @@ void VS_CanvasCG::SurveyEndsGroup()
                           group.first <= group.end && RecordingStateKey() == group.state;
     if (!group.selfContained)
         return;
-    GroupNote& note = m_groupNotes[group.key];
+    auto& slot = m_groupNotes.Emplace(group.key);
+    slot.lastFrame = m_keptFrames;
+    GroupNote& note = *slot.note;
     note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(group.first), m_prints.end());
     note.plays.assign(m_plays.begin() + static_cast<std::ptrdiff_t>(group.firstPlay), m_plays.end());
     // A play that was not noted has no end of its own. The recordings' notes go when they are not played for a while,
@@ -413,7 +415,6 @@ void VS_CanvasCG::SurveyEndsGroup()
     }
     note.reach = group.reach;
     note.paintAfter = group.paintAfter;
-    note.lastFrame = m_keptFrames;
 }
 
 bool VS_CanvasCG::RepairBeginsGroup(std::uint64_t key)
@@ -438,7 +439,7 @@ bool VS_CanvasCG::RepairBeginsGroup(std::uint64_t key)
 // frames it is let go.
 void VS_CanvasCG::ForgetOldGroupNotes()
 {
-    std::erase_if(m_groupNotes, [&](const auto& entry) { return entry.second.lastFrame + 2 < m_keptFrames; });
+    m_groupNotes.EraseIf([&](const auto& slot) { return slot.lastFrame + 2 < m_keptFrames; });
 }
 
 // A survey notes each flat object a play to be noted begins at its top; a repair may leave it out, and so may a
@@ -552,24 +553,24 @@ QRect VS_CanvasCG::ReachOf(std::size_t first) const
 // only once they have grown by kNoteSweepGrowth since the last look, or kNoteSweepFrames frames after it.
 void VS_CanvasCG::ForgetOldRecordingNotes()
 {
-    if (m_recordingNotes.size() < m_notesAtLastSweep + kNoteSweepGrowth &&
+    if (m_recordingNotes.Size() < m_notesAtLastSweep + kNoteSweepGrowth &&
         m_keptFrames < m_lastNoteSweep + kNoteSweepFrames)
         return;
     m_lastNoteSweep = m_keptFrames;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;
-    for (const auto& [key, note] : m_recordingNotes) {
-        if (note.lastFrame + 2 < m_keptFrames)
-            idle.emplace_back(note.lastFrame, key);
-    }
+    m_recordingNotes.ForEach([&](const auto& slot) {
+        if (slot.lastFrame + 2 < m_keptFrames)
+            idle.emplace_back(slot.lastFrame, slot.key);
+    });
     std::sort(idle.begin(), idle.end(), std::greater<>());
     std::size_t kept = 0;
     for (const auto& [lastFrame, key] : idle) {
-        const auto found = m_recordingNotes.find(key);
-        kept += found->second.prints.size();
+        auto* found = m_recordingNotes.Find(key);
+        kept += found->note->prints.size();
         if (kept > kIdleNotePrints)
-            m_recordingNotes.erase(found);
+            m_recordingNotes.Erase(*found);
     }
-    m_notesAtLastSweep = m_recordingNotes.size();
+    m_notesAtLastSweep = m_recordingNotes.Size();
 }
 
 VS_CanvasCG::PaintState VS_CanvasCG::CurrentPaintState() const
