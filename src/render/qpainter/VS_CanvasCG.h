@@ -478,10 +478,10 @@ private:
     // Each recording the survey met, in order: where its prints lie among the survey's, and for a play noted or taken
     // from notes, what the note holds.
     //
-    // A frame holds a play of every layer of a drawing, copied from its group's notes: a play only points at its flat
-    // objects' notes, so that copying and dropping it touches no count of owners scattered over the heap. The notes it
-    // points at are held by the recording's note it was taken from (`owner`, which lives until the frame ends) or by
-    // the group's note it was copied from.
+    // A frame meets a play of every layer of a drawing, most of them in its groups' notes: a play only points at its
+    // flat objects' notes, so that copying and dropping it touches no count of owners scattered over the heap. The
+    // notes it points at are held by the recording's note it was taken from (`owner`, which lives until the frame ends)
+    // or by the group's note that holds it.
     struct RecordingPlay
     {
         std::uint64_t key = 0;
