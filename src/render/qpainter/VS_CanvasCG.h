@@ -3,6 +3,7 @@
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_RGBA.h"
 #include "graphics/vector/VS_Matrix.h"
+#include "render/qpainter/VS_CanvasCGPrints.h"
 #include "render/qpainter/VS_HeldFills.h"
 #include "render/qpainter/VS_StrokeLayers.h"
 
@@ -252,7 +253,8 @@ private:
     // The damage in tiles of the picture: what changed in a few places of a large fill (the contours a paint fill cut)
     // damages the tiles it reaches, not the box around them all.
     void ClearDamageTiles(bool whole);
-    void KeepTilesWhenFewer(const QRect& damage);
+    void KeepTilesUntilMost(const QRect& damage);
+    void CountMarkedTile(int column, int row);
     void MarkDamage(const QRect& bounds);
     void MarkDamage(const Print& print);
     bool DamageReaches(const QRect& bounds) const;
@@ -413,6 +415,11 @@ private:
     int m_tileColumns = 0;
     int m_tileRows = 0;
     bool m_damageWhole = true;
+    // While the damage is marked: the tiles its box spans (left, top, right, bottom), how many of them are marked, and
+    // how many make it whole.
+    int m_damageSpan[4] = {};
+    std::size_t m_markedTiles = 0;
+    std::size_t m_tilesForWhole = 0;
     QRegion m_damageRegion;
     // Whether the primitive just noted for a repair to draw reaches pixels outside the damage.
     bool m_printPartial = false;
@@ -452,7 +459,6 @@ private:
         QRect reach;
         FlatNotes flats;
         PaintState paintAfter;
-        std::uint64_t lastFrame = 0;
     };
     struct OpenRecording
     {
@@ -460,19 +466,22 @@ private:
         std::uint64_t state = 0;
         std::size_t firstPrint = 0;
         bool notable = false;
-        // Its place among the frame's plays, the next of the play's flat objects a repair meets, and how deep in
-        // flat objects the play is.
+        // In a survey, its play's place among the plays the frame holds itself; in a repair, the flat objects' notes
+        // and the first print of the survey's play. Then the next of the play's flat objects a repair meets, and how
+        // deep in flat objects the play is.
         std::size_t play = 0;
+        const std::vector<FlatNote>* flats = nullptr;
+        std::size_t playFirst = 0;
         std::size_t nextFlat = 0;
         std::size_t flatDepth = 0;
     };
     // Each recording the survey met, in order: where its prints lie among the survey's, and for a play noted or taken
     // from notes, what the note holds.
     //
-    // A frame holds a play of every layer of a drawing, copied from its group's notes: a play only points at its flat
-    // objects' notes, so that copying and dropping it touches no count of owners scattered over the heap. The notes it
-    // points at are held by the recording's note it was taken from (`owner`, which lives until the frame ends) or by
-    // the group's note it was copied from.
+    // A frame meets a play of every layer of a drawing, most of them in its groups' notes: a play only points at its
+    // flat objects' notes, so that copying and dropping it touches no count of owners scattered over the heap. The
+    // notes it points at are held by the recording's note it was taken from (`owner`, which lives until the frame ends)
+    // or by the group's note that holds it.
     struct RecordingPlay
     {
         std::uint64_t key = 0;
@@ -498,11 +507,12 @@ private:
             noted = true;
         }
     };
-    std::unordered_map<std::uint64_t, RecordingNote> m_recordingNotes;
+    VS_NoteTable<RecordingNote> m_recordingNotes;
     // How many notes the last look over them left, and the kept frame it was made in.
     std::size_t m_notesAtLastSweep = 0;
     std::uint64_t m_lastNoteSweep = 0;
     std::vector<OpenRecording> m_openRecordings;
+    // The frame's plays that no group taken from its notes holds, in order.
     std::vector<RecordingPlay> m_plays;
     // A group as the survey met it: where its primitives and its plays lie among the survey's, what they reach, the
     // colours it left, and whether it left the recorded state as it found it.
@@ -528,14 +538,30 @@ private:
         std::vector<FlatNotes> flatOwners;
         QRect reach;
         PaintState paintAfter;
-        std::uint64_t lastFrame = 0;
     };
+    // The plays of a group the survey took from its notes stay in the note: the frame points at them, at their place
+    // among its plays (from `firstPlay`, m_plays holding `ownBefore` plays before them) and among its prints (from
+    // `firstPrint`). A frame of thousands of layers mostly taken from notes copies no play.
+    struct TakenPlays
+    {
+        std::size_t firstPlay = 0;
+        std::size_t endPlay = 0;
+        std::size_t ownBefore = 0;
+        std::size_t firstPrint = 0;
+        const std::vector<RecordingPlay>* plays = nullptr;
+    };
+    // The frame's play at that place among all its plays, none past them.
+    std::optional<RecordingPlay> PlayAt(std::size_t index) const;
+    void ClearPlays();
     bool SurveyBeginsGroup(std::uint64_t key);
     bool RepairBeginsGroup(std::uint64_t key);
     void SurveyEndsGroup();
     void ForgetOldGroupNotes();
-    std::unordered_map<std::uint64_t, GroupNote> m_groupNotes;
+    VS_NoteTable<GroupNote> m_groupNotes;
     std::vector<GroupPlay> m_groups;
+    std::vector<TakenPlays> m_takenPlays;
+    // How many plays the frame has met, in m_plays and in the groups' notes.
+    std::size_t m_playCount = 0;
     // How deep in groups the pass is, the survey's open group and whether its notes may be taken, and the repair's
     // next group.
     std::size_t m_groupDepth = 0;

@@ -61,8 +61,8 @@ void VS_CanvasCG::SetKeepsFrames(bool keeps)
         m_frame = QImage();
         m_lastPrints.clear();
         m_lastPrintsValid = false;
-        m_recordingNotes.clear();
-        m_groupNotes.clear();
+        m_recordingNotes.Clear();
+        m_groupNotes.Clear();
     }
 }
 
@@ -113,7 +113,7 @@ bool VS_CanvasCG::BeginKeptFrame()
     m_clipHash = 0;
     m_clipHashes.clear();
     m_openRecordings.clear();
-    m_plays.clear();
+    ClearPlays();
     m_groups.clear();
     m_groupDepth = 0;
     m_nextTag = 0;
@@ -204,7 +204,7 @@ void VS_CanvasCG::EndKeptFrame()
     m_prints.clear();
     m_surveyed.clear();
     m_openRecordings.clear();
-    m_plays.clear();
+    ClearPlays();
     m_groups.clear();
     m_playFlats.clear();
     ForgetOldRecordingNotes();
@@ -254,13 +254,13 @@ bool VS_CanvasCG::SurveyReplaysRecording(std::uint64_t key)
     if (met.tag != 0 && notable)
         met.stateBefore = TaggedStateKey(state);
     m_plays.push_back(std::move(met));
+    ++m_playCount;
     if (notable) {
-        const auto found = m_recordingNotes.find(full);
-        if (found != m_recordingNotes.end()) {
-            RecordingNote& note = found->second;
+        if (auto* found = m_recordingNotes.Find(full)) {
+            const RecordingNote& note = *found->note;
             m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
             RestorePaintState(note.paintAfter);
-            note.lastFrame = m_keptFrames;
+            found->lastFrame = m_keptFrames;
             ++m_replayedRecordings;
             m_plays.back().Take(note);
             return true;
@@ -279,9 +279,9 @@ std::uint64_t VS_CanvasCG::TaggedStateKey(std::uint64_t state) const
 bool VS_CanvasCG::TakesTaggedRecording(std::uint64_t tag)
 {
     if (m_pass != Pass::Repair || tag == 0 || !m_repairTakesSurvey || !m_openRecordings.empty() ||
-        m_repairPlay >= m_plays.size())
+        m_repairPlay >= m_playCount)
         return false;
-    const RecordingPlay& play = m_plays[m_repairPlay];
+    const RecordingPlay play = *PlayAt(m_repairPlay);
     if (play.tag != tag || !play.noted || play.stateBefore == 0 || m_prints.size() != play.first)
         return false;
     const std::uint64_t state = RecordingStateKey();
@@ -303,7 +303,7 @@ bool VS_CanvasCG::RepairReplaysRecording(std::uint64_t key)
         open.notable = false;
     const std::uint64_t state = RecordingStateKey();
     const std::uint64_t full = FullRecordingKey(key, state);
-    const RecordingPlay* play = index < m_plays.size() ? &m_plays[index] : nullptr;
+    const std::optional<RecordingPlay> play = PlayAt(index);
     // The survey's play stands for this one when both began alike, where the repair has drawn what the survey did.
     const bool alike = m_repairTakesSurvey && m_openRecordings.empty() && play && play->noted && play->key == full &&
                        state != 0 && m_prints.size() == play->first;
@@ -311,7 +311,10 @@ bool VS_CanvasCG::RepairReplaysRecording(std::uint64_t key)
         RestorePaintState(play->paintAfter);
         return true;
     }
-    m_openRecordings.push_back(OpenRecording{full, state, m_prints.size(), alike, index});
+    OpenRecording open{full, state, m_prints.size(), alike};
+    open.flats = play ? play->flats : nullptr;
+    open.playFirst = play ? play->first : 0;
+    m_openRecordings.push_back(open);
     return false;
 }
 
@@ -324,13 +327,14 @@ void VS_CanvasCG::EndOfRecording()
     if (!open.notable || m_pass != Pass::Survey || !m_printsComplete || open.firstPrint > m_prints.size() ||
         RecordingStateKey() != open.state)
         return;
-    RecordingNote& note = m_recordingNotes[open.key];
+    auto& slot = m_recordingNotes.Emplace(open.key);
+    slot.lastFrame = m_keptFrames;
+    RecordingNote& note = *slot.note;
     note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(open.firstPrint), m_prints.end());
     note.reach = ReachOf(open.firstPrint);
     note.flats = std::make_shared<const std::vector<FlatNote>>(std::move(m_playFlats));
     m_playFlats.clear();
     note.paintAfter = CurrentPaintState();
-    note.lastFrame = m_keptFrames;
     m_plays[open.play].Take(note);
 }
 
@@ -360,26 +364,23 @@ bool VS_CanvasCG::SurveyBeginsGroup(std::uint64_t key)
     group.key = FullRecordingKey(key, state);
     group.state = state;
     group.first = m_prints.size();
-    group.firstPlay = m_plays.size();
+    group.firstPlay = m_playCount;
     m_openGroup = m_groups.size();
     m_openGroupNotable = state != 0 && m_printsComplete && m_openRecordings.empty();
-    const auto found = m_openGroupNotable ? m_groupNotes.find(group.key) : m_groupNotes.end();
-    if (found == m_groupNotes.end()) {
+    auto* found = m_openGroupNotable ? m_groupNotes.Find(group.key) : nullptr;
+    if (!found) {
         m_groups.push_back(group);
         return false;
     }
-    GroupNote& note = found->second;
+    const GroupNote& note = *found->note;
     m_prints.insert(m_prints.end(), note.prints.begin(), note.prints.end());
-    for (RecordingPlay play : note.plays) {
-        play.first += group.first;
-        play.end += group.first;
-        m_plays.push_back(std::move(play));
-    }
+    m_playCount += note.plays.size();
+    m_takenPlays.push_back(TakenPlays{group.firstPlay, m_playCount, m_plays.size(), group.first, &note.plays});
     RestorePaintState(note.paintAfter);
-    note.lastFrame = m_keptFrames;
+    found->lastFrame = m_keptFrames;
     ++m_replayedGroups;
     group.end = m_prints.size();
-    group.endPlay = m_plays.size();
+    group.endPlay = m_playCount;
     group.reach = note.reach;
     group.paintAfter = note.paintAfter;
     group.selfContained = true;
@@ -391,16 +392,19 @@ void VS_CanvasCG::SurveyEndsGroup()
 {
     GroupPlay& group = m_groups[m_openGroup];
     group.end = m_prints.size();
-    group.endPlay = m_plays.size();
+    group.endPlay = m_playCount;
     group.reach = ReachOf(group.first);
     group.paintAfter = CurrentPaintState();
     group.selfContained = m_openGroupNotable && m_printsComplete && m_openRecordings.empty() &&
                           group.first <= group.end && RecordingStateKey() == group.state;
     if (!group.selfContained)
         return;
-    GroupNote& note = m_groupNotes[group.key];
+    auto& slot = m_groupNotes.Emplace(group.key);
+    slot.lastFrame = m_keptFrames;
+    GroupNote& note = *slot.note;
     note.prints.assign(m_prints.begin() + static_cast<std::ptrdiff_t>(group.first), m_prints.end());
-    note.plays.assign(m_plays.begin() + static_cast<std::ptrdiff_t>(group.firstPlay), m_plays.end());
+    // No group is taken within one open: its plays are the frame's last own ones.
+    note.plays.assign(m_plays.end() - static_cast<std::ptrdiff_t>(group.endPlay - group.firstPlay), m_plays.end());
     // A play that was not noted has no end of its own. The recordings' notes go when they are not played for a while,
     // the group's stay while it is met.
     note.flatOwners.clear();
@@ -413,7 +417,6 @@ void VS_CanvasCG::SurveyEndsGroup()
     }
     note.reach = group.reach;
     note.paintAfter = group.paintAfter;
-    note.lastFrame = m_keptFrames;
 }
 
 bool VS_CanvasCG::RepairBeginsGroup(std::uint64_t key)
@@ -434,11 +437,36 @@ bool VS_CanvasCG::RepairBeginsGroup(std::uint64_t key)
     return true;
 }
 
+std::optional<VS_CanvasCG::RecordingPlay> VS_CanvasCG::PlayAt(std::size_t index) const
+{
+    if (index >= m_playCount)
+        return std::nullopt;
+    const auto after =
+        std::upper_bound(m_takenPlays.begin(), m_takenPlays.end(), index,
+                         [](std::size_t place, const TakenPlays& taken) { return place < taken.firstPlay; });
+    if (after == m_takenPlays.begin())
+        return m_plays[index];
+    const TakenPlays& taken = *(after - 1);
+    if (index >= taken.endPlay)
+        return m_plays[index - (taken.endPlay - taken.ownBefore)];
+    RecordingPlay play = (*taken.plays)[index - taken.firstPlay];
+    play.first += taken.firstPrint;
+    play.end += taken.firstPrint;
+    return play;
+}
+
+void VS_CanvasCG::ClearPlays()
+{
+    m_plays.clear();
+    m_takenPlays.clear();
+    m_playCount = 0;
+}
+
 // A group's notes are those of the layers of a drawing as they are: once the group has not been met in the last two
 // frames it is let go.
 void VS_CanvasCG::ForgetOldGroupNotes()
 {
-    std::erase_if(m_groupNotes, [&](const auto& entry) { return entry.second.lastFrame + 2 < m_keptFrames; });
+    m_groupNotes.EraseIf([&](const auto& slot) { return slot.lastFrame + 2 < m_keptFrames; });
 }
 
 // A survey notes each flat object a play to be noted begins at its top; a repair may leave it out, and so may a
@@ -508,19 +536,18 @@ void VS_CanvasCG::NoteFlatObjectEnd()
 bool VS_CanvasCG::RepairSkipsFlatObject()
 {
     OpenRecording& open = m_openRecordings.back();
-    const RecordingPlay& play = m_plays[open.play];
-    if (!play.flats || open.nextFlat >= play.flats->size()) {
+    if (!open.flats || open.nextFlat >= open.flats->size()) {
         open.notable = false;
         return false;
     }
-    const FlatNote& flat = (*play.flats)[open.nextFlat++];
-    if (m_prints.size() != play.first + flat.first) {
+    const FlatNote& flat = (*open.flats)[open.nextFlat++];
+    if (m_prints.size() != open.playFirst + flat.first) {
         // The repair draws otherwise than the survey: it takes nothing more of it.
         open.notable = false;
         m_repairTakesSurvey = false;
         return false;
     }
-    if (!flat.selfContained || !TakesSurveyedPrints(play.first + flat.first, play.first + flat.end, flat.reach))
+    if (!flat.selfContained || !TakesSurveyedPrints(open.playFirst + flat.first, open.playFirst + flat.end, flat.reach))
         return false;
     RestorePaintState(flat.paintAfter);
     return true;
@@ -552,24 +579,24 @@ QRect VS_CanvasCG::ReachOf(std::size_t first) const
 // only once they have grown by kNoteSweepGrowth since the last look, or kNoteSweepFrames frames after it.
 void VS_CanvasCG::ForgetOldRecordingNotes()
 {
-    if (m_recordingNotes.size() < m_notesAtLastSweep + kNoteSweepGrowth &&
+    if (m_recordingNotes.Size() < m_notesAtLastSweep + kNoteSweepGrowth &&
         m_keptFrames < m_lastNoteSweep + kNoteSweepFrames)
         return;
     m_lastNoteSweep = m_keptFrames;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> idle;
-    for (const auto& [key, note] : m_recordingNotes) {
-        if (note.lastFrame + 2 < m_keptFrames)
-            idle.emplace_back(note.lastFrame, key);
-    }
+    m_recordingNotes.ForEach([&](const auto& slot) {
+        if (slot.lastFrame + 2 < m_keptFrames)
+            idle.emplace_back(slot.lastFrame, slot.key);
+    });
     std::sort(idle.begin(), idle.end(), std::greater<>());
     std::size_t kept = 0;
     for (const auto& [lastFrame, key] : idle) {
-        const auto found = m_recordingNotes.find(key);
-        kept += found->second.prints.size();
+        auto* found = m_recordingNotes.Find(key);
+        kept += found->note->prints.size();
         if (kept > kIdleNotePrints)
-            m_recordingNotes.erase(found);
+            m_recordingNotes.Erase(*found);
     }
-    m_notesAtLastSweep = m_recordingNotes.size();
+    m_notesAtLastSweep = m_recordingNotes.Size();
 }
 
 VS_CanvasCG::PaintState VS_CanvasCG::CurrentPaintState() const
@@ -901,40 +928,48 @@ QRect VS_CanvasCG::Damage()
         stays[j] = 1;
         stayed[matched[j]] = 1;
     }
-    ClearDamageTiles(false);
     QRect damage;
     for (std::size_t j = 0; j < after.size(); ++j) {
-        if (!stays[j]) {
+        if (!stays[j])
             damage |= after[j].bounds;
-            MarkDamage(after[j]);
-        }
     }
     for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!stayed[i]) {
+        if (!stayed[i])
             damage |= before[i].bounds;
-            MarkDamage(before[i]);
-        }
     }
     damage &= all;
-    KeepTilesWhenFewer(damage);
+    ClearDamageTiles(false);
+    KeepTilesUntilMost(damage);
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        if (!stays[j])
+            MarkDamage(after[j]);
+    }
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!stayed[i])
+            MarkDamage(before[i]);
+    }
     return damage;
 }
 
 // Tiles that cover most of the damage's box leave out too little to pay for the primitives at their edges, which are
-// drawn once for each rectangle of the damage they meet: the box is drawn again whole.
-void VS_CanvasCG::KeepTilesWhenFewer(const QRect& damage)
+// drawn once for each rectangle of the damage they meet: the box is drawn again whole. The marks only add tiles, so
+// the damage is whole as soon as the tiles marked within its box come to that share, and the rest need not be marked.
+void VS_CanvasCG::KeepTilesUntilMost(const QRect& damage)
 {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (m_damageWhole || !TileSpan(damage, m_frame.rect(), left, top, right, bottom))
+    m_markedTiles = 0;
+    m_tilesForWhole = std::numeric_limits<std::size_t>::max();
+    if (!TileSpan(damage, m_frame.rect(), m_damageSpan[0], m_damageSpan[1], m_damageSpan[2], m_damageSpan[3]))
         return;
-    std::size_t marked = 0;
-    for (int row = top; row <= bottom; ++row) {
-        const std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
-        marked += static_cast<std::size_t>(std::count(tiles + left, tiles + right + 1, std::uint8_t{1}));
-    }
-    const std::size_t spanned = static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
-    if (marked * kWholeDamageShare.second >= spanned * kWholeDamageShare.first)
-        m_damageWhole = true;
+    const std::size_t spanned = static_cast<std::size_t>(m_damageSpan[2] - m_damageSpan[0] + 1) *
+                                static_cast<std::size_t>(m_damageSpan[3] - m_damageSpan[1] + 1);
+    // The fewest tiles for which marked × second >= spanned × first.
+    m_tilesForWhole = (spanned * kWholeDamageShare.first + kWholeDamageShare.second - 1) / kWholeDamageShare.second;
+}
+
+void VS_CanvasCG::CountMarkedTile(int column, int row)
+{
+    if (column >= m_damageSpan[0] && column <= m_damageSpan[2] && row >= m_damageSpan[1] && row <= m_damageSpan[3])
+        ++m_markedTiles;
 }
 
 void VS_CanvasCG::ClearDamageTiles(bool whole)
@@ -949,24 +984,43 @@ void VS_CanvasCG::ClearDamageTiles(bool whole)
 void VS_CanvasCG::MarkDamage(const QRect& bounds)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (m_damageWhole || !TileSpan(bounds, m_frame.rect(), left, top, right, bottom))
+    if (!TileSpan(bounds, m_frame.rect(), left, top, right, bottom))
         return;
     for (int row = top; row <= bottom; ++row) {
         std::uint8_t* tiles = m_damageTiles.data() + static_cast<std::size_t>(row) * m_tileColumns;
-        std::fill(tiles + left, tiles + right + 1, std::uint8_t{1});
+        for (int column = left; column <= right; ++column) {
+            if (!tiles[column]) {
+                tiles[column] = 1;
+                CountMarkedTile(column, row);
+            }
+        }
     }
 }
 
+// A large fill's reach is met whether or not the damage is already whole, so that the reaches kept, the latest used
+// last, stay those that marking every tile keeps.
 void VS_CanvasCG::MarkDamage(const Print& print)
 {
-    FineReach* fine = m_damageWhole ? nullptr : FindFineReach(print.hash);
+    FineReach* fine = FindFineReach(print.hash);
+    if (fine)
+        fine->lastUse = ++m_fineReachClock;
+    if (m_damageWhole)
+        return;
     if (!fine) {
         MarkDamage(print.bounds);
-        return;
+    } else {
+        for (int row = 0; row < m_tileRows; ++row) {
+            const std::size_t start = static_cast<std::size_t>(row) * m_tileColumns;
+            for (int column = 0; column < m_tileColumns; ++column) {
+                if (!m_damageTiles[start + column] && fine->tiles[start + column]) {
+                    m_damageTiles[start + column] = 1;
+                    CountMarkedTile(column, row);
+                }
+            }
+        }
     }
-    fine->lastUse = ++m_fineReachClock;
-    for (std::size_t i = 0; i < m_damageTiles.size(); ++i)
-        m_damageTiles[i] |= fine->tiles[i];
+    if (m_markedTiles >= m_tilesForWhole)
+        m_damageWhole = true;
 }
 
 bool VS_CanvasCG::IsLargeFill(const QRect& bounds) const
