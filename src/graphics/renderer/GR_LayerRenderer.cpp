@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -663,6 +664,22 @@ struct GR_LayerRenderer::LayerRun
     std::vector<const GR_Layer*> m_layers;
     uint64_t m_members = 0;
     uint64_t m_key = 0;
+    // The lowest and highest id of its layers' recordings, held with the run: a run none of whose ids lies between
+    // changed ones is passed over without its version being looked up.
+    VS_CanvasObjId m_lowestId = 0;
+    VS_CanvasObjId m_highestId = 0;
+
+    void NoteIds(const std::vector<VS_CanvasObjId>& ids)
+    {
+        const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
+        m_lowestId = lowest == ids.end() ? 0 : *lowest;
+        m_highestId = highest == ids.end() ? 0 : *highest;
+    }
+    bool MayHoldAny(const std::vector<VS_CanvasObjId>& sorted) const
+    {
+        const auto found = std::lower_bound(sorted.begin(), sorted.end(), m_lowestId);
+        return found != sorted.end() && *found <= m_highestId;
+    }
 };
 
 // The version of a run, and the ids of its layers' recordings.
@@ -901,6 +918,8 @@ void GR_LayerRenderer::RenewChangedRuns(LayerRuns& runs, std::size_t from, std::
     const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     for (std::size_t index = from; index < to; ++index) {
         const LayerRun& run = runs.m_runs[index];
+        if (!run.MayHoldAny(changed))
+            continue;
         RunVersion& version = runs.m_versions.find(run.m_members)->second;
         if (std::any_of(version.m_ids.begin(), version.m_ids.end(), isChanged)) {
             version.m_version = ++s_runVersions;
@@ -975,39 +994,41 @@ bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawing
         const std::size_t index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
         return runs.m_runs[index].m_layers[at - starts[index]];
     };
+    // Where the layer stood in a run of the last walk: a layer that stayed stood there once.
+    const auto placeIn = [&](std::size_t index, const GR_Layer* layer) -> std::optional<std::size_t> {
+        const std::vector<const GR_Layer*>& layers = runs.m_runs[index].m_layers;
+        const auto found = std::find(layers.begin(), layers.end(), layer);
+        if (found == layers.end())
+            return std::nullopt;
+        return starts[index] + static_cast<std::size_t>(found - layers.begin());
+    };
     std::size_t prefix = 0;
     if (prefixEnd) {
-        // The nearest place of the layer from the bottom: no other layer before it came or went.
+        // Looked for from both ends at once: an edit near either end finds it soon.
         const GR_Layer* layer = LayerOfLeaf(prefixEnd);
-        std::size_t index = 0;
-        for (; index < runs.m_runs.size(); ++index) {
-            const std::vector<const GR_Layer*>& layers = runs.m_runs[index].m_layers;
-            const auto found = std::find(layers.begin(), layers.end(), layer);
-            if (found != layers.end()) {
-                prefix = starts[index] + static_cast<std::size_t>(found - layers.begin()) + 1;
-                break;
-            }
+        std::optional<std::size_t> place;
+        for (std::size_t low = 0, high = runs.m_runs.size(); !place && low < high; ++low) {
+            place = placeIn(low, layer);
+            if (!place && low < --high)
+                place = placeIn(high, layer);
         }
-        if (index == runs.m_runs.size())
+        if (!place)
             return false;
-    }
-    std::size_t suffix = total;
-    if (suffixStart) {
-        const GR_Layer* layer = LayerOfLeaf(suffixStart);
-        std::size_t index = runs.m_runs.size();
-        for (; index > 0; --index) {
-            const std::vector<const GR_Layer*>& layers = runs.m_runs[index - 1].m_layers;
-            const auto found = std::find(layers.rbegin(), layers.rend(), layer);
-            if (found != layers.rend()) {
-                suffix = starts[index - 1] + static_cast<std::size_t>(layers.rend() - found) - 1;
-                break;
-            }
-        }
-        if (index == 0 || suffix < prefix)
-            return false;
+        prefix = *place + 1;
     }
     // The runs from the one holding the first changed place: what a walk from its beginning finds.
     const std::size_t startRun = std::upper_bound(starts.begin(), starts.end() - 1, prefix) - starts.begin() - 1;
+    std::size_t suffix = total;
+    if (suffixStart) {
+        // Looked for on from the prefix: no further than the changed places reach.
+        const GR_Layer* layer = LayerOfLeaf(suffixStart);
+        std::optional<std::size_t> place;
+        for (std::size_t index = startRun; !place && index < runs.m_runs.size(); ++index)
+            place = placeIn(index, layer);
+        if (!place || *place < prefix)
+            return false;
+        suffix = *place;
+    }
     std::vector<LayerRun> walked;
     LayerRun run;
     const auto feed = [&](const GR_Layer* layer) {
@@ -1058,16 +1079,17 @@ bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawing
         before.insert(runs.m_versions.extract(members));
     RenewChangedRuns(runs, 0, startRun, changed);
     const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
-    for (const LayerRun& each : walked) {
+    for (LayerRun& each : walked) {
         const auto kept = before.find(each.m_members);
         if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
-            runs.m_versions.insert(before.extract(kept));
+            each.NoteIds(runs.m_versions.insert(before.extract(kept)).position->second.m_ids);
             continue;
         }
         RunVersion& version = runs.m_versions[each.m_members];
         version.m_version = ++s_runVersions;
         for (const GR_Layer* layer : each.m_layers)
             version.m_ids.push_back(layer->GetCanvasObjId());
+        each.NoteIds(version.m_ids);
     }
     const std::size_t walkedCount = walked.size();
     runs.m_runs.erase(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(startRun),
@@ -1111,8 +1133,10 @@ void GR_LayerRenderer::WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& d
         const auto kept = before.find(run.m_members);
         if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
             // The entry itself moves over: a walk of thousands of runs that stay allocates and frees none.
-            if (!runs.m_versions.insert(before.extract(kept)).inserted)
+            const auto moved = runs.m_versions.insert(before.extract(kept));
+            if (!moved.inserted)
                 runs.m_walkRepeats = false;
+            run.NoteIds(moved.position->second.m_ids);
         } else {
             if (runs.m_versions.contains(run.m_members))
                 runs.m_walkRepeats = false;
@@ -1121,6 +1145,7 @@ void GR_LayerRenderer::WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& d
             version.m_ids.reserve(run.m_layers.size());
             for (const GR_Layer* layer : run.m_layers)
                 version.m_ids.push_back(layer->GetCanvasObjId());
+            run.NoteIds(version.m_ids);
         }
         runs.m_runs.push_back(std::move(run));
         run = nextRun();
