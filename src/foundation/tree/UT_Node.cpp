@@ -1,5 +1,6 @@
 #include "foundation/tree/UT_Node.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -49,6 +50,9 @@ void UT_Node::DeleteChildren()
 
 void UT_Node::DetachFromGraph()
 {
+    UT_Node* const parent = m_parent;
+    UT_Node* const previous = m_previous;
+    UT_Node* const next = m_next;
     if (m_parent || m_previous || m_next)
         CountLinkChange();
     if (m_parent && m_parent->m_firstChild == this)
@@ -63,6 +67,13 @@ void UT_Node::DetachFromGraph()
     m_parent = nullptr;
     m_next = nullptr;
     m_previous = nullptr;
+    // Where the node stood, its neighbours now meet.
+    if (previous)
+        previous->NoteChanged();
+    if (next)
+        next->NoteChanged();
+    if (parent && !previous && !next)
+        parent->NoteChanged();
 }
 
 bool UT_Node::IsSelfOrAncestorOf(const UT_Node& node) const
@@ -104,6 +115,7 @@ void UT_Node::AppendChild(UT_Node& n)
     n.m_parent = this;
     m_firstChild = &n;
     m_lastChild = &n;
+    n.NoteChanged();
 }
 
 void UT_Node::PreAppendChild(UT_Node& n)
@@ -117,6 +129,7 @@ void UT_Node::PreAppendChild(UT_Node& n)
     n.m_parent = this;
     m_firstChild = &n;
     m_lastChild = &n;
+    n.NoteChanged();
 }
 
 void UT_Node::LinkAfter(UT_Node& n)
@@ -131,6 +144,7 @@ void UT_Node::LinkAfter(UT_Node& n)
         m_parent->m_lastChild = &n;
     m_next = &n;
     HangAfter(n);
+    n.NoteChanged();
 }
 
 void UT_Node::LinkBefore(UT_Node& n)
@@ -145,6 +159,7 @@ void UT_Node::LinkBefore(UT_Node& n)
         m_parent->m_firstChild = &n;
     m_previous = &n;
     HangBefore(n);
+    n.NoteChanged();
 }
 
 UT_Node* UT_Node::GetLastNext()
@@ -341,6 +356,13 @@ void UT_Node::RotateUp()
         (top->m_left == up ? top->m_left : top->m_right) = this;
     m_weight = up->m_weight;
     up->m_weight = WeightOf(up->m_left) + WeightOf(up->m_right) + 1;
+    m_changedBelow = up->m_changedBelow;
+    up->RecountChangedBelow();
+}
+
+void UT_Node::RecountChangedBelow()
+{
+    m_changedBelow = std::max({m_changedAt, m_childrenChangedAt, ChangedBelowOf(m_left), ChangedBelowOf(m_right)});
 }
 
 void UT_Node::UnhangFromBalancedTree()
@@ -359,10 +381,64 @@ void UT_Node::UnhangFromBalancedTree()
     m_left = nullptr;
     m_right = nullptr;
     m_weight = 1;
+    RecountChangedBelow();
 }
 
 void UT_Node::ChangeWeights(UT_Node* from, int32_t by)
 {
     for (UT_Node* n = from; n; n = n->m_up)
         n->m_weight += by;
+}
+
+// --- Changes since a count ----------------------------------------------------------------------------------------
+
+void UT_Node::NoteContentChanged()
+{
+    CountLinkChange();
+    NoteChanged();
+}
+
+// The count is the latest there is, so each bound on the way up takes it; a bound that holds it already has every
+// bound above it holding it too.
+void UT_Node::NoteChanged()
+{
+    const uint64_t at = GetLinkChangeCount();
+    m_changedAt = std::max(m_changedAt, at);
+    for (UT_Node* n = this; n->m_changedBelow < at;) {
+        n->m_changedBelow = at;
+        if (n->m_up) {
+            n = n->m_up;
+        } else if (n->m_parent) {
+            n->m_parent->m_childrenChangedAt = std::max(n->m_parent->m_childrenChangedAt, at);
+            n = n->m_parent;
+        } else {
+            break;
+        }
+    }
+}
+
+const UT_Node* UT_Node::FindFirstChangedSince(uint64_t since) const
+{
+    return ChangedBelow(BalancedRoot(), since, true);
+}
+
+const UT_Node* UT_Node::FindLastChangedSince(uint64_t since) const
+{
+    return ChangedBelow(BalancedRoot(), since, false);
+}
+
+// A node comes before its children's subtrees in both orders: its own subtree begins no later and ends no earlier.
+const UT_Node* UT_Node::ChangedBelow(const UT_Node* n, uint64_t since, bool first)
+{
+    if (!n || n->m_changedBelow <= since)
+        return nullptr;
+    if (const UT_Node* found = ChangedBelow(first ? n->m_left : n->m_right, since, first))
+        return found;
+    if (n->m_changedAt > since)
+        return n;
+    if (n->m_firstChild && n->m_childrenChangedAt > since) {
+        if (const UT_Node* found = ChangedBelow(n->m_firstChild->BalancedRoot(), since, first))
+            return found;
+    }
+    return ChangedBelow(first ? n->m_right : n->m_left, since, first);
 }

@@ -72,8 +72,27 @@ public:
     // tree holds the same nodes in the same places, and a walk of one finds what it found before.
     static uint64_t GetLinkChangeCount();
 
+    // Of this node's tree (its root and the root's siblings), in depth-first order, the first node (the last, in the
+    // order that meets a node before its subtree and the subtrees after it before both) that was linked, lost a
+    // sibling or its last child, or had its content changed when the link change count stood above `since`; null
+    // when none. Every leaf before the first one's subtree (after the last one's) stands as it stood at `since`.
+    // Costs a walk of the balanced trees' height for each level.
+    const UT_Node* FindFirstChangedSince(uint64_t since) const;
+    const UT_Node* FindLastChangedSince(uint64_t since) const;
+
+protected:
+    // For a node whose content a walk of its tree reads (a layer node's layer): counts a link change and notes this
+    // node as changed for FindFirstChangedSince / FindLastChangedSince.
+    void NoteContentChanged();
+
 private:
     static void CountLinkChange();
+    // Notes the node as changed at the current link change count, up to its root.
+    void NoteChanged();
+    static uint64_t ChangedBelowOf(const UT_Node* n) { return n ? n->m_changedBelow : 0; }
+    void RecountChangedBelow();
+    // The first changed node of n's balanced subtree in depth-first order, or (not first) in the mirrored order.
+    static const UT_Node* ChangedBelow(const UT_Node* n, uint64_t since, bool first);
 
     bool IsSelfOrAncestorOf(const UT_Node& node) const;
     void PrepareForLinking(UT_Node& n) const;
@@ -106,4 +125,9 @@ private:
     UT_Node* m_right = nullptr;
     int32_t m_weight = 1;
     uint32_t m_priority;
+    // The link change count when this node last changed, and bounds from above of the latest change among its
+    // children's subtrees and in its balanced subtree (its own, its children's and those of the nodes under it).
+    uint64_t m_changedAt = 0;
+    uint64_t m_childrenChangedAt = 0;
+    uint64_t m_changedBelow = 0;
 };

@@ -37,6 +37,7 @@ void GR_LayerNode::SetLayer(GR_Layer* layer)
     if (layer != m_layer.get()) {
         s_heldLayerChanges.fetch_add(1, std::memory_order_relaxed);
         m_layer.reset(layer);
+        NoteContentChanged();
     }
     if (m_layer && m_layer->GetLayerNode() != this)
         m_layer->SetLayerNode(this);
@@ -46,6 +47,7 @@ void GR_LayerNode::ForgetLayer()
 {
     s_heldLayerChanges.fetch_add(1, std::memory_order_relaxed);
     static_cast<void>(m_layer.release());
+    NoteContentChanged();
 }
 
 uint64_t GR_LayerNode::GetLayerOrderCount()

@@ -6,6 +6,7 @@
 #include "graphics/renderer/GR_PickingModeScope.h"
 
 #include "foundation/shared/UT_MixBits.h"
+#include "foundation/tree/UT_Node.h"
 #include "graphics/canvas/VS_Canvas.h"
 #include "graphics/canvas/VS_CanvasObj.h"
 #include "graphics/canvas/VS_CanvasObjManager.h"
@@ -38,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -662,6 +664,22 @@ struct GR_LayerRenderer::LayerRun
     std::vector<const GR_Layer*> m_layers;
     uint64_t m_members = 0;
     uint64_t m_key = 0;
+    // The lowest and highest id of its layers' recordings, held with the run: a run none of whose ids lies between
+    // changed ones is passed over without its version being looked up.
+    VS_CanvasObjId m_lowestId = 0;
+    VS_CanvasObjId m_highestId = 0;
+
+    void NoteIds(const std::vector<VS_CanvasObjId>& ids)
+    {
+        const auto [lowest, highest] = std::minmax_element(ids.begin(), ids.end());
+        m_lowestId = lowest == ids.end() ? 0 : *lowest;
+        m_highestId = highest == ids.end() ? 0 : *highest;
+    }
+    bool MayHoldAny(const std::vector<VS_CanvasObjId>& sorted) const
+    {
+        const auto found = std::lower_bound(sorted.begin(), sorted.end(), m_lowestId);
+        return found != sorted.end() && *found <= m_highestId;
+    }
 };
 
 // The version of a run, and the ids of its layers' recordings.
@@ -688,6 +706,8 @@ struct GR_LayerRenderer::LayerRuns
     // of its runs had the same marks and shared one version.
     const UT_Node* m_walkedRoot = nullptr;
     uint64_t m_walkedOrder = 0;
+    // The tree's link change count at the last walk: the places changed since are where the runs may differ.
+    uint64_t m_walkedLinks = 0;
     bool m_walkRepeats = false;
     // What the passes of the frame the runs were walked for found for the layers they drew, and where each run's
     // layers begin among them (kNotFound for a run none drew): a later pass, with nothing logged in the cache since
@@ -845,13 +865,18 @@ GR_LayerRenderer::LayerRuns& GR_LayerRenderer::RunsOf(const GR_VectorDrawingObj&
     runs.m_stamp = stamp;
     runs.m_scale = scale;
     runs.m_tolerance = tolerance;
-    if (!WalkRuns(runs, drawing))
-        return runs;
-    for (LayerRun& run : runs.m_runs) {
-        run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members].m_version),
-                               std::bit_cast<uint32_t>(scale) | uint64_t{std::bit_cast<uint32_t>(tolerance)} << 32);
-    }
+    WalkRuns(runs, drawing);
     return runs;
+}
+
+void GR_LayerRenderer::KeyRuns(LayerRuns& runs, std::size_t from, std::size_t to)
+{
+    const uint64_t measures =
+        std::bit_cast<uint32_t>(runs.m_scale) | uint64_t{std::bit_cast<uint32_t>(runs.m_tolerance)} << 32;
+    for (std::size_t index = from; index < to; ++index) {
+        LayerRun& run = runs.m_runs[index];
+        run.m_key = UT_MixInto(UT_MixInto(run.m_members, runs.m_versions[run.m_members].m_version), measures);
+    }
 }
 
 // The layers are walked for their marks only when they may stand otherwise than at the last walk: while the same
@@ -868,21 +893,218 @@ bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
     const bool logged = VS_CanvasObjManager::Instance()->ChangesSince(runs.m_cursor, changed);
     LeaveOutOwnChanges(runs, from, changed);
     std::sort(changed.begin(), changed.end());
-    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     const uint64_t order = GR_LayerNode::GetLayerOrderCount();
-    if (logged && runs.m_walkRepeats && runs.m_walkedRoot == drawing.GetRootnode() && runs.m_walkedOrder == order) {
+    const bool sameLayers = runs.m_walkedRoot == drawing.GetRootnode() && runs.m_walkedOrder == order;
+    if (logged && runs.m_walkRepeats && sameLayers) {
         if (changed.empty())
             return false;
         // The same runs again: only those of changed layers take new versions, in walk order as a walk gives them.
-        for (const LayerRun& run : runs.m_runs) {
-            RunVersion& version = runs.m_versions.find(run.m_members)->second;
-            if (std::any_of(version.m_ids.begin(), version.m_ids.end(), isChanged))
-                version.m_version = ++s_runVersions;
-        }
+        RenewChangedRuns(runs, 0, runs.m_runs.size(), changed);
         return true;
     }
+    const uint64_t links = UT_Node::GetLinkChangeCount();
+    if (!(logged && runs.m_walkRepeats && runs.m_walkedRoot == drawing.GetRootnode() &&
+          RewalkChangedRuns(runs, drawing, changed)))
+        WalkAllRuns(runs, drawing, changed, logged);
     runs.m_walkedRoot = drawing.GetRootnode();
     runs.m_walkedOrder = order;
+    runs.m_walkedLinks = links;
+    return true;
+}
+
+void GR_LayerRenderer::RenewChangedRuns(LayerRuns& runs, std::size_t from, std::size_t to,
+                                        const std::vector<VS_CanvasObjId>& changed)
+{
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
+    for (std::size_t index = from; index < to; ++index) {
+        const LayerRun& run = runs.m_runs[index];
+        if (!run.MayHoldAny(changed))
+            continue;
+        RunVersion& version = runs.m_versions.find(run.m_members)->second;
+        if (std::any_of(version.m_ids.begin(), version.m_ids.end(), isChanged)) {
+            version.m_version = ++s_runVersions;
+            KeyRuns(runs, index, index + 1);
+        }
+    }
+}
+
+namespace {
+
+const GR_Layer* LayerOfLeaf(const UT_Node* leaf)
+{
+    const auto* node = dynamic_cast<const GR_LayerNode*>(leaf);
+    return node ? node->GetLayer() : nullptr;
+}
+
+const UT_Node* FirstLeafUnder(const UT_Node* node)
+{
+    while (node->GetFirstChild())
+        node = node->GetFirstChild();
+    return node;
+}
+
+const UT_Node* LastLeafUnder(const UT_Node* node)
+{
+    while (node->GetFirstChild())
+        node = node->GetFirstChild()->GetLastNext();
+    return node;
+}
+
+// The nearest leaf before (after) the leaf that holds a layer; null at the end.
+const UT_Node* LayerLeafBefore(const UT_Node* leaf)
+{
+    for (leaf = leaf->GetPreviousLeaf(); leaf && !LayerOfLeaf(leaf);)
+        leaf = leaf->GetPreviousLeaf();
+    return leaf;
+}
+
+const UT_Node* LayerLeafAfter(const UT_Node* leaf)
+{
+    for (leaf = leaf->GetNextLeaf(); leaf && !LayerOfLeaf(leaf);)
+        leaf = leaf->GetNextLeaf();
+    return leaf;
+}
+
+} // namespace
+
+// The leaves before the first changed place and after the last stand as the last walk met them, and so do the runs
+// that end before the first: a run ends by its own layers' marks and length. From the run the first place lies in, the
+// layers are walked again through the last place and on, as the last walk held them, until a run ends where one of
+// the last walk ended: from there on every run is the last walk's again.
+bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,
+                                         const std::vector<VS_CanvasObjId>& changed)
+{
+    const UT_Node* root = drawing.GetRootnode();
+    if (!root || !root->GetFirstChild() || root->GetPrevious() || root->GetNext() || runs.m_runs.empty())
+        return false;
+    const UT_Node* first = root->FindFirstChangedSince(runs.m_walkedLinks);
+    if (!first) {
+        RenewChangedRuns(runs, 0, runs.m_runs.size(), changed);
+        return true;
+    }
+    const UT_Node* fromLeaf = FirstLeafUnder(first);
+    const UT_Node* prefixEnd = LayerLeafBefore(fromLeaf);
+    const UT_Node* suffixStart = LayerLeafAfter(LastLeafUnder(root->FindLastChangedSince(runs.m_walkedLinks)));
+    // Where the last walk's runs begin, and where the unchanged layers before and after stood in them.
+    std::vector<std::size_t> starts(runs.m_runs.size() + 1, 0);
+    for (std::size_t index = 0; index < runs.m_runs.size(); ++index)
+        starts[index + 1] = starts[index] + runs.m_runs[index].m_layers.size();
+    const std::size_t total = starts.back();
+    const auto oldLayerAt = [&](std::size_t at) {
+        const std::size_t index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
+        return runs.m_runs[index].m_layers[at - starts[index]];
+    };
+    // Where the layer stood in a run of the last walk: a layer that stayed stood there once.
+    const auto placeIn = [&](std::size_t index, const GR_Layer* layer) -> std::optional<std::size_t> {
+        const std::vector<const GR_Layer*>& layers = runs.m_runs[index].m_layers;
+        const auto found = std::find(layers.begin(), layers.end(), layer);
+        if (found == layers.end())
+            return std::nullopt;
+        return starts[index] + static_cast<std::size_t>(found - layers.begin());
+    };
+    std::size_t prefix = 0;
+    if (prefixEnd) {
+        // Looked for from both ends at once: an edit near either end finds it soon.
+        const GR_Layer* layer = LayerOfLeaf(prefixEnd);
+        std::optional<std::size_t> place;
+        for (std::size_t low = 0, high = runs.m_runs.size(); !place && low < high; ++low) {
+            place = placeIn(low, layer);
+            if (!place && low < --high)
+                place = placeIn(high, layer);
+        }
+        if (!place)
+            return false;
+        prefix = *place + 1;
+    }
+    // The runs from the one holding the first changed place: what a walk from its beginning finds.
+    const std::size_t startRun = std::upper_bound(starts.begin(), starts.end() - 1, prefix) - starts.begin() - 1;
+    std::size_t suffix = total;
+    if (suffixStart) {
+        // Looked for on from the prefix: no further than the changed places reach.
+        const GR_Layer* layer = LayerOfLeaf(suffixStart);
+        std::optional<std::size_t> place;
+        for (std::size_t index = startRun; !place && index < runs.m_runs.size(); ++index)
+            place = placeIn(index, layer);
+        if (!place || *place < prefix)
+            return false;
+        suffix = *place;
+    }
+    std::vector<LayerRun> walked;
+    LayerRun run;
+    const auto feed = [&](const GR_Layer* layer) {
+        const uint64_t mark = LayerMark(*layer);
+        run.m_layers.push_back(layer);
+        run.m_members = UT_MixInto(run.m_members, mark);
+        if ((mark & kRunEndBits) == kRunEndBits || run.m_layers.size() >= kMaxRunLength) {
+            walked.push_back(std::move(run));
+            run = LayerRun();
+        }
+    };
+    for (std::size_t at = starts[startRun]; at < prefix; ++at)
+        feed(oldLayerAt(at));
+    for (const UT_Node* leaf = fromLeaf; leaf && leaf != suffixStart; leaf = leaf->GetNextLeaf()) {
+        if (const GR_Layer* layer = LayerOfLeaf(leaf))
+            feed(layer);
+    }
+    std::size_t endRun = runs.m_runs.size();
+    for (std::size_t at = suffix; at <= total; ++at) {
+        const auto begins = std::lower_bound(starts.begin(), starts.end() - 1, at);
+        if (run.m_layers.empty() && begins != starts.end() - 1 && *begins == at) {
+            endRun = begins - starts.begin();
+            break;
+        }
+        if (at == total)
+            break;
+        feed(oldLayerAt(at));
+    }
+    if (endRun == runs.m_runs.size() && !run.m_layers.empty())
+        walked.push_back(std::move(run));
+    // A run whose marks another run has too shares its version in a full walk's way alone.
+    std::vector<uint64_t> leaving;
+    for (std::size_t index = startRun; index < endRun; ++index)
+        leaving.push_back(runs.m_runs[index].m_members);
+    std::sort(leaving.begin(), leaving.end());
+    std::vector<uint64_t> coming;
+    for (const LayerRun& each : walked) {
+        if (runs.m_versions.contains(each.m_members) &&
+            !std::binary_search(leaving.begin(), leaving.end(), each.m_members))
+            return false;
+        coming.push_back(each.m_members);
+    }
+    std::sort(coming.begin(), coming.end());
+    if (std::adjacent_find(coming.begin(), coming.end()) != coming.end())
+        return false;
+    std::unordered_map<uint64_t, RunVersion> before;
+    for (const uint64_t members : leaving)
+        before.insert(runs.m_versions.extract(members));
+    RenewChangedRuns(runs, 0, startRun, changed);
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
+    for (LayerRun& each : walked) {
+        const auto kept = before.find(each.m_members);
+        if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
+            each.NoteIds(runs.m_versions.insert(before.extract(kept)).position->second.m_ids);
+            continue;
+        }
+        RunVersion& version = runs.m_versions[each.m_members];
+        version.m_version = ++s_runVersions;
+        for (const GR_Layer* layer : each.m_layers)
+            version.m_ids.push_back(layer->GetCanvasObjId());
+        each.NoteIds(version.m_ids);
+    }
+    const std::size_t walkedCount = walked.size();
+    runs.m_runs.erase(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(startRun),
+                      runs.m_runs.begin() + static_cast<std::ptrdiff_t>(endRun));
+    runs.m_runs.insert(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(startRun),
+                       std::make_move_iterator(walked.begin()), std::make_move_iterator(walked.end()));
+    KeyRuns(runs, startRun, startRun + walkedCount);
+    RenewChangedRuns(runs, startRun + walkedCount, runs.m_runs.size(), changed);
+    return true;
+}
+
+void GR_LayerRenderer::WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,
+                                   const std::vector<VS_CanvasObjId>& changed, bool logged)
+{
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     runs.m_walkRepeats = true;
     std::unordered_map<uint64_t, RunVersion> before;
     if (logged)
@@ -911,8 +1133,10 @@ bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
         const auto kept = before.find(run.m_members);
         if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
             // The entry itself moves over: a walk of thousands of runs that stay allocates and frees none.
-            if (!runs.m_versions.insert(before.extract(kept)).inserted)
+            const auto moved = runs.m_versions.insert(before.extract(kept));
+            if (!moved.inserted)
                 runs.m_walkRepeats = false;
+            run.NoteIds(moved.position->second.m_ids);
         } else {
             if (runs.m_versions.contains(run.m_members))
                 runs.m_walkRepeats = false;
@@ -921,6 +1145,7 @@ bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             version.m_ids.reserve(run.m_layers.size());
             for (const GR_Layer* layer : run.m_layers)
                 version.m_ids.push_back(layer->GetCanvasObjId());
+            run.NoteIds(version.m_ids);
         }
         runs.m_runs.push_back(std::move(run));
         run = nextRun();
@@ -936,7 +1161,7 @@ bool GR_LayerRenderer::WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& draw
             close();
     }
     close();
-    return true;
+    KeyRuns(runs, 0, runs.m_runs.size());
 }
 
 void GR_LayerRenderer::LeaveOutOwnChanges(LayerRuns& runs, uint64_t from, std::vector<VS_CanvasObjId>& changed)

@@ -233,6 +233,17 @@ private:
     // False, with the runs kept as they are, when walking again would find them and their versions unchanged. The
     // keys of the runs are the caller's to make when true.
     static bool WalkRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing);
+    static void WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,
+                            const std::vector<VS_CanvasObjId>& changed, bool logged);
+    // After layers were put in, taken out or moved: walks again only the runs from the first place the layer tree
+    // changed to the first run after the last that a full walk would find as it was. False, with nothing changed,
+    // where it cannot tell the places.
+    static bool RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,
+                                  const std::vector<VS_CanvasObjId>& changed);
+    // New versions (and ids) for the runs of changed layers among runs that stand as the last walk found them.
+    static void RenewChangedRuns(LayerRuns& runs, std::size_t from, std::size_t to,
+                                 const std::vector<VS_CanvasObjId>& changed);
+    static void KeyRuns(LayerRuns& runs, std::size_t from, std::size_t to);
     // False when a change of another id was logged too.
     bool NoteOwnChanges(LayerRuns& runs, uint64_t from, VS_CanvasObjId id);
     // The changes logged from `from` on, in log order, without those the runs' own drawing made.

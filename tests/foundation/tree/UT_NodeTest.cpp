@@ -491,4 +491,148 @@ INSTANTIATE_TEST_SUITE_P(Siblings, UT_NodeRandomLinking, ::testing::Values(true,
                              return info.param ? std::string("UnderAParent") : std::string("RootsWithoutParent");
                          });
 
+// Random edits of a tree of groups and leaves between two looks at its leaves: the leaves before the first changed
+// node's subtree and after the last one's stand as they stood, and a tree left alone names no change.
+class UT_NodeChangesSince : public ::testing::Test
+{
+protected:
+    ~UT_NodeChangesSince() override { m_root.DeleteChildren(); }
+
+    std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+
+    static void CollectNodes(UT_Node& node, std::vector<UT_Node*>& nodes)
+    {
+        nodes.push_back(&node);
+        for (UT_Node* child = node.GetFirstChild(); child; child = child->GetNext())
+            CollectNodes(*child, nodes);
+    }
+    std::vector<UT_Node*> Nodes()
+    {
+        std::vector<UT_Node*> nodes;
+        CollectNodes(m_root, nodes);
+        return nodes;
+    }
+    // The names of the leaves under the root, in depth-first order, from `from` (a leaf) to `to` (a leaf, inclusive).
+    std::vector<std::string> Leaves() const
+    {
+        std::vector<std::string> names;
+        if (!m_root.GetFirstChild())
+            return names;
+        for (const UT_Node* leaf = m_root.GetNextLeaf(); leaf; leaf = leaf->GetNextLeaf())
+            names.push_back(Name(leaf));
+        return names;
+    }
+    static const UT_Node* FirstLeafUnder(const UT_Node* node)
+    {
+        while (node->GetFirstChild())
+            node = node->GetFirstChild();
+        return node;
+    }
+    static const UT_Node* LastLeafUnder(const UT_Node* node)
+    {
+        while (node->GetFirstChild())
+            node = node->GetFirstChild()->GetLastNext();
+        return node;
+    }
+    static std::size_t CountLeavesBefore(const UT_Node* leaf)
+    {
+        std::size_t count = 0;
+        for (leaf = leaf->GetPreviousLeaf(); leaf; leaf = leaf->GetPreviousLeaf())
+            ++count;
+        return count;
+    }
+    static std::size_t CountLeavesAfter(const UT_Node* leaf)
+    {
+        std::size_t count = 0;
+        for (leaf = leaf->GetNextLeaf(); leaf; leaf = leaf->GetNextLeaf())
+            ++count;
+        return count;
+    }
+
+    void EditAtRandom()
+    {
+        std::vector<UT_Node*> nodes = Nodes();
+        UT_Node* const target = nodes[Pick(nodes.size())];
+        switch (Pick(5)) {
+        case 0:
+        case 1: {
+            auto* node = new NamedNode("n" + std::to_string(m_made++));
+            if (target == &m_root || Pick(2) == 0)
+                target->AppendChild(*node);
+            else
+                target->AddBefore(*node);
+            break;
+        }
+        case 2:
+            if (target != &m_root)
+                delete target;
+            break;
+        case 3: {
+            // Moves a node (and its subtree) to another place outside its subtree.
+            UT_Node* const place = nodes[Pick(nodes.size())];
+            bool inside = false;
+            for (const UT_Node* n = place; n; n = n->GetParent())
+                inside = inside || n == target;
+            if (target == &m_root || inside)
+                break;
+            if (place == &m_root)
+                m_root.PreAppendChild(*target);
+            else
+                place->AddAfter(*target);
+            break;
+        }
+        default:
+            if (target != &m_root && target->GetParent())
+                target->GetParent()->AppendChild(*target);
+            break;
+        }
+    }
+
+    NamedNode m_root{"root"};
+    std::mt19937 m_random{2027};
+    int m_made = 0;
+};
+
+TEST_F(UT_NodeChangesSince, LeavesOutsideTheChangedPlacesStandAsTheyStood)
+{
+    for (int i = 0; i < 60; ++i)
+        EditAtRandom();
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<std::string> before = Leaves();
+        const uint64_t since = UT_Node::GetLinkChangeCount();
+        EXPECT_EQ(m_root.FindFirstChangedSince(since), nullptr);
+        EXPECT_EQ(m_root.FindLastChangedSince(since), nullptr);
+        const auto edits = Pick(4);
+        for (std::size_t e = 0; e < edits; ++e)
+            EditAtRandom();
+        const std::vector<std::string> after = Leaves();
+        const UT_Node* first = m_root.FindFirstChangedSince(since);
+        const UT_Node* last = m_root.FindLastChangedSince(since);
+        ASSERT_EQ(first == nullptr, last == nullptr);
+        if (!first) {
+            EXPECT_EQ(after, before) << "round " << round;
+            continue;
+        }
+        const std::size_t prefix = first == &m_root ? 0 : CountLeavesBefore(FirstLeafUnder(first));
+        const std::size_t suffix = last == &m_root ? 0 : CountLeavesAfter(LastLeafUnder(last));
+        ASSERT_LE(prefix, std::min(before.size(), after.size())) << "round " << round;
+        ASSERT_LE(suffix, std::min(before.size(), after.size())) << "round " << round;
+        EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(prefix), before.begin()))
+            << "round " << round;
+        EXPECT_TRUE(std::equal(after.end() - static_cast<std::ptrdiff_t>(suffix), after.end(),
+                               before.end() - static_cast<std::ptrdiff_t>(suffix)))
+            << "round " << round;
+    }
+}
+
+TEST_F(UT_NodeTree, ChangesSinceBoundTheMovedNodeAndWhereItLeft)
+{
+    const uint64_t since = UT_Node::GetLinkChangeCount();
+    root.AppendChild(*a0);
+    // a0 left a (its sibling a1 stayed) and came after c: from a1 on the leaves changed.
+    EXPECT_EQ(Name(root.FindFirstChangedSince(since)), "a1");
+    EXPECT_EQ(Name(root.FindLastChangedSince(since)), "a0");
+    EXPECT_EQ(root.FindFirstChangedSince(UT_Node::GetLinkChangeCount()), nullptr);
+}
+
 } // namespace
