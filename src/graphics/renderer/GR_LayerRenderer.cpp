@@ -967,6 +967,59 @@ const UT_Node* LayerLeafAfter(const UT_Node* leaf)
 
 } // namespace
 
+// The last walk's layers in walk order, as its runs held them, and where each run began among them.
+struct GR_LayerRenderer::LastWalkOrder
+{
+    const std::vector<LayerRun>& m_runs;
+    std::vector<std::size_t> m_starts;
+
+    explicit LastWalkOrder(const LayerRuns& runs) : m_runs(runs.m_runs), m_starts(runs.m_runs.size() + 1, 0)
+    {
+        for (std::size_t index = 0; index < m_runs.size(); ++index)
+            m_starts[index + 1] = m_starts[index] + m_runs[index].m_layers.size();
+    }
+    std::size_t Total() const { return m_starts.back(); }
+    const GR_Layer* LayerAt(std::size_t at) const
+    {
+        const std::size_t index = std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin() - 1;
+        return m_runs[index].m_layers[at - m_starts[index]];
+    }
+    // Where the layer stood in a run of the last walk: a layer that stayed stood there once.
+    std::optional<std::size_t> PlaceIn(std::size_t index, const GR_Layer* layer) const
+    {
+        const std::vector<const GR_Layer*>& layers = m_runs[index].m_layers;
+        const auto found = std::find(layers.begin(), layers.end(), layer);
+        if (found == layers.end())
+            return std::nullopt;
+        return m_starts[index] + static_cast<std::size_t>(found - layers.begin());
+    }
+    std::size_t RunHolding(std::size_t at) const
+    {
+        return std::upper_bound(m_starts.begin(), m_starts.end() - 1, at) - m_starts.begin() - 1;
+    }
+    // The run of the last walk that began at the place; none past the last run's beginning.
+    std::optional<std::size_t> RunBeginningAt(std::size_t at) const
+    {
+        const auto begins = std::lower_bound(m_starts.begin(), m_starts.end() - 1, at);
+        if (begins == m_starts.end() - 1 || *begins != at)
+            return std::nullopt;
+        return static_cast<std::size_t>(begins - m_starts.begin());
+    }
+};
+
+// What is walked again, in places of the last walk's order: from the beginning of run `m_startRun` the last walk's
+// layers up to `m_prefix`, the leaves from `m_fromLeaf` up to `m_suffixStart`, then the last walk's layers from
+// `m_suffix` on up to the beginning of run `m_endRun`.
+struct GR_LayerRenderer::RewalkSpan
+{
+    const UT_Node* m_fromLeaf = nullptr;
+    const UT_Node* m_suffixStart = nullptr;
+    std::size_t m_prefix = 0;
+    std::size_t m_startRun = 0;
+    std::size_t m_suffix = 0;
+    std::size_t m_endRun = 0;
+};
+
 // The leaves before the first changed place and after the last stand as the last walk met them, and so do the runs
 // that end before the first: a run ends by its own layers' marks and length. From the run the first place lies in, the
 // layers are walked again through the last place and on, as the last walk held them, until a run ends where one of
@@ -982,53 +1035,54 @@ bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawing
         RenewChangedRuns(runs, 0, runs.m_runs.size(), changed);
         return true;
     }
-    const UT_Node* fromLeaf = FirstLeafUnder(first);
-    const UT_Node* prefixEnd = LayerLeafBefore(fromLeaf);
-    const UT_Node* suffixStart = LayerLeafAfter(LastLeafUnder(root->FindLastChangedSince(runs.m_walkedLinks)));
-    // Where the last walk's runs begin, and where the unchanged layers before and after stood in them.
-    std::vector<std::size_t> starts(runs.m_runs.size() + 1, 0);
-    for (std::size_t index = 0; index < runs.m_runs.size(); ++index)
-        starts[index + 1] = starts[index] + runs.m_runs[index].m_layers.size();
-    const std::size_t total = starts.back();
-    const auto oldLayerAt = [&](std::size_t at) {
-        const std::size_t index = std::upper_bound(starts.begin(), starts.end(), at) - starts.begin() - 1;
-        return runs.m_runs[index].m_layers[at - starts[index]];
-    };
-    // Where the layer stood in a run of the last walk: a layer that stayed stood there once.
-    const auto placeIn = [&](std::size_t index, const GR_Layer* layer) -> std::optional<std::size_t> {
-        const std::vector<const GR_Layer*>& layers = runs.m_runs[index].m_layers;
-        const auto found = std::find(layers.begin(), layers.end(), layer);
-        if (found == layers.end())
-            return std::nullopt;
-        return starts[index] + static_cast<std::size_t>(found - layers.begin());
-    };
-    std::size_t prefix = 0;
+    RewalkSpan span;
+    span.m_fromLeaf = FirstLeafUnder(first);
+    span.m_suffixStart = LayerLeafAfter(LastLeafUnder(root->FindLastChangedSince(runs.m_walkedLinks)));
+    const LastWalkOrder order(runs);
+    if (!PlaceUnchangedLayers(order, LayerLeafBefore(span.m_fromLeaf), span))
+        return false;
+    std::vector<LayerRun> walked = WalkSpanAgain(order, span);
+    const std::vector<uint64_t> leaving = SortedMembers(runs, span.m_startRun, span.m_endRun);
+    if (!MayTakeVersionsAsFullWalk(runs, leaving, walked))
+        return false;
+    SpliceWalkedRuns(runs, span, leaving, walked, changed);
+    return true;
+}
+
+bool GR_LayerRenderer::PlaceUnchangedLayers(const LastWalkOrder& order, const UT_Node* prefixEnd, RewalkSpan& span)
+{
+    span.m_prefix = 0;
     if (prefixEnd) {
         // Looked for from both ends at once: an edit near either end finds it soon.
         const GR_Layer* layer = LayerOfLeaf(prefixEnd);
         std::optional<std::size_t> place;
-        for (std::size_t low = 0, high = runs.m_runs.size(); !place && low < high; ++low) {
-            place = placeIn(low, layer);
+        for (std::size_t low = 0, high = order.m_runs.size(); !place && low < high; ++low) {
+            place = order.PlaceIn(low, layer);
             if (!place && low < --high)
-                place = placeIn(high, layer);
+                place = order.PlaceIn(high, layer);
         }
         if (!place)
             return false;
-        prefix = *place + 1;
+        span.m_prefix = *place + 1;
     }
     // The runs from the one holding the first changed place: what a walk from its beginning finds.
-    const std::size_t startRun = std::upper_bound(starts.begin(), starts.end() - 1, prefix) - starts.begin() - 1;
-    std::size_t suffix = total;
-    if (suffixStart) {
+    span.m_startRun = order.RunHolding(span.m_prefix);
+    span.m_suffix = order.Total();
+    if (span.m_suffixStart) {
         // Looked for on from the prefix: no further than the changed places reach.
-        const GR_Layer* layer = LayerOfLeaf(suffixStart);
+        const GR_Layer* layer = LayerOfLeaf(span.m_suffixStart);
         std::optional<std::size_t> place;
-        for (std::size_t index = startRun; !place && index < runs.m_runs.size(); ++index)
-            place = placeIn(index, layer);
-        if (!place || *place < prefix)
+        for (std::size_t index = span.m_startRun; !place && index < order.m_runs.size(); ++index)
+            place = order.PlaceIn(index, layer);
+        if (!place || *place < span.m_prefix)
             return false;
-        suffix = *place;
+        span.m_suffix = *place;
     }
+    return true;
+}
+
+std::vector<GR_LayerRenderer::LayerRun> GR_LayerRenderer::WalkSpanAgain(const LastWalkOrder& order, RewalkSpan& span)
+{
     std::vector<LayerRun> walked;
     LayerRun run;
     const auto feed = [&](const GR_Layer* layer) {
@@ -1040,30 +1094,40 @@ bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawing
             run = LayerRun();
         }
     };
-    for (std::size_t at = starts[startRun]; at < prefix; ++at)
-        feed(oldLayerAt(at));
-    for (const UT_Node* leaf = fromLeaf; leaf && leaf != suffixStart; leaf = leaf->GetNextLeaf()) {
+    for (std::size_t at = order.m_starts[span.m_startRun]; at < span.m_prefix; ++at)
+        feed(order.LayerAt(at));
+    for (const UT_Node* leaf = span.m_fromLeaf; leaf && leaf != span.m_suffixStart; leaf = leaf->GetNextLeaf()) {
         if (const GR_Layer* layer = LayerOfLeaf(leaf))
             feed(layer);
     }
-    std::size_t endRun = runs.m_runs.size();
-    for (std::size_t at = suffix; at <= total; ++at) {
-        const auto begins = std::lower_bound(starts.begin(), starts.end() - 1, at);
-        if (run.m_layers.empty() && begins != starts.end() - 1 && *begins == at) {
-            endRun = begins - starts.begin();
+    span.m_endRun = order.m_runs.size();
+    for (std::size_t at = span.m_suffix; at <= order.Total(); ++at) {
+        if (const auto begins = order.RunBeginningAt(at); run.m_layers.empty() && begins) {
+            span.m_endRun = *begins;
             break;
         }
-        if (at == total)
+        if (at == order.Total())
             break;
-        feed(oldLayerAt(at));
+        feed(order.LayerAt(at));
     }
-    if (endRun == runs.m_runs.size() && !run.m_layers.empty())
+    if (span.m_endRun == order.m_runs.size() && !run.m_layers.empty())
         walked.push_back(std::move(run));
-    // A run whose marks another run has too shares its version in a full walk's way alone.
-    std::vector<uint64_t> leaving;
-    for (std::size_t index = startRun; index < endRun; ++index)
-        leaving.push_back(runs.m_runs[index].m_members);
-    std::sort(leaving.begin(), leaving.end());
+    return walked;
+}
+
+std::vector<uint64_t> GR_LayerRenderer::SortedMembers(const LayerRuns& runs, std::size_t from, std::size_t to)
+{
+    std::vector<uint64_t> members;
+    for (std::size_t index = from; index < to; ++index)
+        members.push_back(runs.m_runs[index].m_members);
+    std::sort(members.begin(), members.end());
+    return members;
+}
+
+// A run whose marks another run has too shares its version in a full walk's way alone.
+bool GR_LayerRenderer::MayTakeVersionsAsFullWalk(const LayerRuns& runs, const std::vector<uint64_t>& leaving,
+                                                 const std::vector<LayerRun>& walked)
+{
     std::vector<uint64_t> coming;
     for (const LayerRun& each : walked) {
         if (runs.m_versions.contains(each.m_members) &&
@@ -1072,12 +1136,18 @@ bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawing
         coming.push_back(each.m_members);
     }
     std::sort(coming.begin(), coming.end());
-    if (std::adjacent_find(coming.begin(), coming.end()) != coming.end())
-        return false;
+    return std::adjacent_find(coming.begin(), coming.end()) == coming.end();
+}
+
+// New versions are given in walk order, as a full walk gives them: the runs before the span first, then the walked
+// runs, then the runs after.
+void GR_LayerRenderer::SpliceWalkedRuns(LayerRuns& runs, const RewalkSpan& span, const std::vector<uint64_t>& leaving,
+                                        std::vector<LayerRun>& walked, const std::vector<VS_CanvasObjId>& changed)
+{
     std::unordered_map<uint64_t, RunVersion> before;
     for (const uint64_t members : leaving)
         before.insert(runs.m_versions.extract(members));
-    RenewChangedRuns(runs, 0, startRun, changed);
+    RenewChangedRuns(runs, 0, span.m_startRun, changed);
     const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     for (LayerRun& each : walked) {
         const auto kept = before.find(each.m_members);
@@ -1091,14 +1161,13 @@ bool GR_LayerRenderer::RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawing
             version.m_ids.push_back(layer->GetCanvasObjId());
         each.NoteIds(version.m_ids);
     }
-    const std::size_t walkedCount = walked.size();
-    runs.m_runs.erase(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(startRun),
-                      runs.m_runs.begin() + static_cast<std::ptrdiff_t>(endRun));
-    runs.m_runs.insert(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(startRun),
+    const std::size_t walkedEnd = span.m_startRun + walked.size();
+    runs.m_runs.erase(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(span.m_startRun),
+                      runs.m_runs.begin() + static_cast<std::ptrdiff_t>(span.m_endRun));
+    runs.m_runs.insert(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(span.m_startRun),
                        std::make_move_iterator(walked.begin()), std::make_move_iterator(walked.end()));
-    KeyRuns(runs, startRun, startRun + walkedCount);
-    RenewChangedRuns(runs, startRun + walkedCount, runs.m_runs.size(), changed);
-    return true;
+    KeyRuns(runs, span.m_startRun, walkedEnd);
+    RenewChangedRuns(runs, walkedEnd, runs.m_runs.size(), changed);
 }
 
 void GR_LayerRenderer::WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,

@@ -70,6 +70,7 @@ class GR_LineStyle;
 class GR_TextLayerInterface;
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
+class UT_Node;
 class VS_CanvasObj;
 class VS_Canvas;
 class VS_CanvasObjBuilder;
@@ -240,6 +241,23 @@ private:
     // where it cannot tell the places.
     static bool RewalkChangedRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,
                                   const std::vector<VS_CanvasObjId>& changed);
+    struct LastWalkOrder;
+    struct RewalkSpan;
+    // Where the unchanged layers before (`prefixEnd`, null for none) and after the changed places stood in the last
+    // walk's runs, and the run the first changed place lies in. False where one is not found where it stood.
+    static bool PlaceUnchangedLayers(const LastWalkOrder& order, const UT_Node* prefixEnd, RewalkSpan& span);
+    // The runs a walk from the beginning of the span's first run finds, through the changed places and on until a
+    // run ends where one of the last walk's ended; the span takes the last walk's run that begins there.
+    static std::vector<LayerRun> WalkSpanAgain(const LastWalkOrder& order, RewalkSpan& span);
+    // The marks of the last walk's runs from `from` to `to`, sorted.
+    static std::vector<uint64_t> SortedMembers(const LayerRuns& runs, std::size_t from, std::size_t to);
+    // Whether the walked runs may take their versions as a full walk would give them, replacing the `leaving` runs.
+    static bool MayTakeVersionsAsFullWalk(const LayerRuns& runs, const std::vector<uint64_t>& leaving,
+                                          const std::vector<LayerRun>& walked);
+    // Puts the walked runs in the place of the span's runs: a walked run keeps the version a leaving run of its marks
+    // had while none of its layers changed. The runs that stay take new versions for changed layers.
+    static void SpliceWalkedRuns(LayerRuns& runs, const RewalkSpan& span, const std::vector<uint64_t>& leaving,
+                                 std::vector<LayerRun>& walked, const std::vector<VS_CanvasObjId>& changed);
     // New versions (and ids) for the runs of changed layers among runs that stand as the last walk found them.
     static void RenewChangedRuns(LayerRuns& runs, std::size_t from, std::size_t to,
                                  const std::vector<VS_CanvasObjId>& changed);
