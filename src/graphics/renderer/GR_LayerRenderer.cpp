@@ -680,6 +680,14 @@ struct GR_LayerRenderer::LayerRun
         const auto found = std::lower_bound(sorted.begin(), sorted.end(), m_lowestId);
         return found != sorted.end() && *found <= m_highestId;
     }
+    // Adds the layer; true when the run ends with it, by the layer's mark or by the run's length.
+    bool Adds(const GR_Layer* layer)
+    {
+        const uint64_t mark = LayerMark(*layer);
+        m_layers.push_back(layer);
+        m_members = UT_MixInto(m_members, mark);
+        return (mark & kRunEndBits) == kRunEndBits || m_layers.size() >= kMaxRunLength;
+    }
 };
 
 // The version of a run, and the ids of its layers' recordings.
@@ -1086,10 +1094,7 @@ std::vector<GR_LayerRenderer::LayerRun> GR_LayerRenderer::WalkSpanAgain(const La
     std::vector<LayerRun> walked;
     LayerRun run;
     const auto feed = [&](const GR_Layer* layer) {
-        const uint64_t mark = LayerMark(*layer);
-        run.m_layers.push_back(layer);
-        run.m_members = UT_MixInto(run.m_members, mark);
-        if ((mark & kRunEndBits) == kRunEndBits || run.m_layers.size() >= kMaxRunLength) {
+        if (run.Adds(layer)) {
             walked.push_back(std::move(run));
             run = LayerRun();
         }
@@ -1148,19 +1153,8 @@ void GR_LayerRenderer::SpliceWalkedRuns(LayerRuns& runs, const RewalkSpan& span,
     for (const uint64_t members : leaving)
         before.insert(runs.m_versions.extract(members));
     RenewChangedRuns(runs, 0, span.m_startRun, changed);
-    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
-    for (LayerRun& each : walked) {
-        const auto kept = before.find(each.m_members);
-        if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
-            each.NoteIds(runs.m_versions.insert(before.extract(kept)).position->second.m_ids);
-            continue;
-        }
-        RunVersion& version = runs.m_versions[each.m_members];
-        version.m_version = ++s_runVersions;
-        for (const GR_Layer* layer : each.m_layers)
-            version.m_ids.push_back(layer->GetCanvasObjId());
-        each.NoteIds(version.m_ids);
-    }
+    for (LayerRun& each : walked)
+        TakeVersion(runs, before, each, changed);
     const std::size_t walkedEnd = span.m_startRun + walked.size();
     runs.m_runs.erase(runs.m_runs.begin() + static_cast<std::ptrdiff_t>(span.m_startRun),
                       runs.m_runs.begin() + static_cast<std::ptrdiff_t>(span.m_endRun));
@@ -1170,10 +1164,31 @@ void GR_LayerRenderer::SpliceWalkedRuns(LayerRuns& runs, const RewalkSpan& span,
     RenewChangedRuns(runs, walkedEnd, runs.m_runs.size(), changed);
 }
 
+// A run whose layers were a run of `before` takes its version over while none of its layers changed: the entry itself
+// moves, so that a walk of thousands of runs that stay allocates and frees none. Any other run takes a new version.
+bool GR_LayerRenderer::TakeVersion(LayerRuns& runs, std::unordered_map<uint64_t, RunVersion>& before, LayerRun& run,
+                                   const std::vector<VS_CanvasObjId>& changed)
+{
+    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
+    const auto kept = before.find(run.m_members);
+    if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
+        const auto moved = runs.m_versions.insert(before.extract(kept));
+        run.NoteIds(moved.position->second.m_ids);
+        return moved.inserted;
+    }
+    const bool alone = !runs.m_versions.contains(run.m_members);
+    RunVersion& version = runs.m_versions[run.m_members];
+    version.m_version = ++s_runVersions;
+    version.m_ids.reserve(run.m_layers.size());
+    for (const GR_Layer* layer : run.m_layers)
+        version.m_ids.push_back(layer->GetCanvasObjId());
+    run.NoteIds(version.m_ids);
+    return alone;
+}
+
 void GR_LayerRenderer::WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& drawing,
                                    const std::vector<VS_CanvasObjId>& changed, bool logged)
 {
-    const auto isChanged = [&](VS_CanvasObjId id) { return std::binary_search(changed.begin(), changed.end(), id); };
     runs.m_walkRepeats = true;
     std::unordered_map<uint64_t, RunVersion> before;
     if (logged)
@@ -1199,34 +1214,14 @@ void GR_LayerRenderer::WalkAllRuns(LayerRuns& runs, const GR_VectorDrawingObj& d
     const auto close = [&] {
         if (run.m_layers.empty())
             return;
-        const auto kept = before.find(run.m_members);
-        if (kept != before.end() && std::none_of(kept->second.m_ids.begin(), kept->second.m_ids.end(), isChanged)) {
-            // The entry itself moves over: a walk of thousands of runs that stay allocates and frees none.
-            const auto moved = runs.m_versions.insert(before.extract(kept));
-            if (!moved.inserted)
-                runs.m_walkRepeats = false;
-            run.NoteIds(moved.position->second.m_ids);
-        } else {
-            if (runs.m_versions.contains(run.m_members))
-                runs.m_walkRepeats = false;
-            RunVersion& version = runs.m_versions[run.m_members];
-            version.m_version = ++s_runVersions;
-            version.m_ids.reserve(run.m_layers.size());
-            for (const GR_Layer* layer : run.m_layers)
-                version.m_ids.push_back(layer->GetCanvasObjId());
-            run.NoteIds(version.m_ids);
-        }
+        if (!TakeVersion(runs, before, run, changed))
+            runs.m_walkRepeats = false;
         runs.m_runs.push_back(std::move(run));
         run = nextRun();
     };
     for (const GR_LayerNode* node = drawing.GetBottomLayerNode(); node; node = node->GetNextLayerNode()) {
         const GR_Layer* layer = node->GetLayer();
-        if (!layer)
-            continue;
-        const uint64_t mark = LayerMark(*layer);
-        run.m_layers.push_back(layer);
-        run.m_members = UT_MixInto(run.m_members, mark);
-        if ((mark & kRunEndBits) == kRunEndBits || run.m_layers.size() >= kMaxRunLength)
+        if (layer && run.Adds(layer))
             close();
     }
     close();

@@ -258,6 +258,10 @@ private:
     // had while none of its layers changed. The runs that stay take new versions for changed layers.
     static void SpliceWalkedRuns(LayerRuns& runs, const RewalkSpan& span, const std::vector<uint64_t>& leaving,
                                  std::vector<LayerRun>& walked, const std::vector<VS_CanvasObjId>& changed);
+    // The run's version: the one of its marks in `before` while none of its layers changed, a new one otherwise. False
+    // when another run of this walk has the same marks.
+    static bool TakeVersion(LayerRuns& runs, std::unordered_map<uint64_t, RunVersion>& before, LayerRun& run,
+                            const std::vector<VS_CanvasObjId>& changed);
     // New versions (and ids) for the runs of changed layers among runs that stand as the last walk found them.
     static void RenewChangedRuns(LayerRuns& runs, std::size_t from, std::size_t to,
                                  const std::vector<VS_CanvasObjId>& changed);
